@@ -1,0 +1,61 @@
+// The device under the console: what shows the screen, delivers keys, keeps
+// time and sounds the beep. The real terminal and the test fake implement it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "console/screen.h"
+
+// A key as the program sees it: one code page 737 character, or two for an
+// extended key (a character of code 0, then the PC scan code).
+using Key = std::string;
+
+struct TimeOfDay {
+    int hour = 0;        // 0..23
+    int minute = 0;      // 0..59
+    int second = 0;      // 0..59
+    int hundredths = 0;  // 0..99
+};
+
+class Device {
+public:
+    virtual ~Device() = default;
+
+    // Shows the screen as it is now. Called just before every wait.
+    virtual void present(const Screen& screen) = 0;
+
+    // Monotonic time in microseconds.
+    virtual std::int64_t now_us() = 0;
+
+    // Appends the keys that have arrived, without waiting.
+    virtual void collect_keys(std::deque<Key>& keys) = 0;
+
+    // Blocks until at least one key has been appended to `keys`.
+    virtual void wait_for_key(std::deque<Key>& keys) = 0;
+
+    // Sleeps until `deadline_us` (monotonic), appending keys that arrive.
+    virtual void sleep_until(std::int64_t deadline_us, std::deque<Key>& keys) = 0;
+
+    // Whether Ctrl+Break has been pressed. Set once, never cleared.
+    virtual bool stop_requested() = 0;
+
+    // Sounds the beep tone starting at `start_us` (monotonic; never earlier
+    // than the previous beep's end, which the console sees to).
+    virtual void sound_beep(std::int64_t start_us) = 0;
+
+    virtual TimeOfDay time_of_day() = 0;
+
+    // Starts the program file `file_name`, looked up in the directory of the
+    // running program (never the current directory or the PATH), in this
+    // program's place; the screen stays as it is. Returns only on failure,
+    // with the errno of the failure.
+    virtual int replace_program(const std::string& file_name) = 0;
+};
+
+// Thrown when a program meant to replace this one cannot be started; the
+// message (UTF-8) goes to standard error once the terminal is restored.
+struct ProgramStartFailed {
+    std::string message;
+};

@@ -1,0 +1,43 @@
+// Resetting the game state at a new setup and at the start of every game.
+#include "game/game_state.h"
+
+CollectionStats compute_stats(const Collection& numbers, std::int16_t size) {
+    CollectionStats s;
+    for (int p = 1; p <= size; ++p) {
+        const std::int16_t n = numbers[p];
+        s.sum = static_cast<std::int16_t>(s.sum + n);
+        if (n != 0) ++s.nonzero;
+        if (n > 1) ++s.above_one;
+        if (n > s.max) s.max = n;
+        s.xor_all = static_cast<std::int16_t>(s.xor_all ^ n);
+    }
+    return s;
+}
+
+std::int16_t perfect_play_limit_for(Level level) {
+    switch (level) {
+        case 1: return 3;
+        case 2: return 7;
+        default: return 99;
+    }
+}
+
+void clear_numbers(GameState& g) {
+    for (int p = 1; p <= MAX_SIZE; ++p) {
+        g.start_numbers[p] = 0;
+        g.current_numbers[p] = 0;
+    }
+}
+
+void start_game(GameState& g) {
+    g.person_moves = 0;
+    for (int p = 1; p <= g.size; ++p) g.current_numbers[p] = g.start_numbers[p];
+    g.current_above_one = g.start_above_one;
+    g.current_max = g.start_max;
+    g.current_nonzero = g.start_nonzero;
+    g.current_sum = g.start_sum;
+    g.current_xor = g.start_xor;
+    g.marker_row = 2;
+    g.analyses_requested = 0;
+    g.analysis_allowed = 1;
+}

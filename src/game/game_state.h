@@ -1,0 +1,80 @@
+// GameState: the one record of a run (settings, the starting and current
+// collections with their statistics, counters, and the move under way).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+inline constexpr std::int16_t MIN_SIZE = 2;
+inline constexpr std::int16_t MAX_SIZE = 18;
+inline constexpr std::int16_t MAX_NUMBER = 99;
+
+// Position 0 is never used; positions size+1..18 hold 0.
+using Collection = std::array<std::int16_t, MAX_SIZE + 1>;
+
+enum class Variant : char {
+    NONE = 0,
+    LAST_MOVER_WINS = 'k',
+    LAST_MOVER_LOSES = 'x',
+};
+
+using Level = std::int16_t;  // 1 low, 2 medium, 3 perfect play
+
+struct GameState {
+    // Settings
+    Variant variant = Variant::NONE;
+    Level level = 0;
+    std::int16_t perfect_play_limit = 0;
+    std::int16_t size = 0;
+
+    // Starting collection and its statistics
+    Collection start_numbers{};
+    std::int16_t start_sum = 0;
+    std::int16_t start_nonzero = 0;
+    std::int16_t start_above_one = 0;
+    std::int16_t start_max = 0;
+    std::int16_t start_xor = 0;
+
+    // Current collection and its statistics
+    Collection current_numbers{};
+    std::int16_t current_sum = 0;
+    std::int16_t current_nonzero = 0;
+    std::int16_t current_above_one = 0;
+    std::int16_t current_max = 0;
+    std::int16_t current_xor = 0;
+
+    // Counters of one game
+    std::int16_t person_moves = 0;
+    std::int16_t analyses_requested = 0;
+
+    // Screen bookkeeping of one game
+    std::int16_t marker_row = 2;
+    std::int16_t analysis_allowed = 1;
+
+    // The move under way
+    std::int16_t move_position = 0;
+    std::int16_t move_old_value = 0;
+    std::int16_t move_new_value = 0;
+};
+
+// The statistics of positions 1..size of a collection, computed afresh.
+struct CollectionStats {
+    std::int16_t sum = 0;
+    std::int16_t nonzero = 0;
+    std::int16_t above_one = 0;
+    std::int16_t max = 0;
+    std::int16_t xor_all = 0;
+    friend bool operator==(const CollectionStats&, const CollectionStats&) = default;
+};
+
+CollectionStats compute_stats(const Collection& numbers, std::int16_t size);
+
+// perfect_play_limit for a level: 3, 7 or 99.
+std::int16_t perfect_play_limit_for(Level level);
+
+// Sets positions 1..18 of both collections to 0.
+void clear_numbers(GameState& g);
+
+// Begins a game from the starting collection: copies it and its statistics,
+// resets the counters and the screen bookkeeping.
+void start_game(GameState& g);
