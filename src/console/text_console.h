@@ -11,10 +11,7 @@
 #include "console/device/device.h"
 #include "console/random.h"
 #include "console/screen.h"
-
-// Thrown by print_text / print_number when Ctrl+Break was pressed: the one
-// path by which the program ends on the stop request.
-struct StopRequested {};
+#include "console/stop_request.h"
 
 // System timer ticks per second (1193182 / 65536).
 inline constexpr double TICKS_PER_SECOND = 18.20648193359375;

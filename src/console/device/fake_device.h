@@ -1,0 +1,84 @@
+// FakeDevice: a scripted keyboard, virtual time that jumps at once to the end
+// of every wait, a set time of day, and recorded frames, beeps and hand-overs.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/device/device.h"
+
+class FakeDevice : public Device {
+public:
+    // The program waited for a key and the script had none left.
+    struct ScriptExhausted {};
+    // The program asked to be replaced by another program file.
+    struct ProgramReplaced {
+        std::string file_name;
+    };
+
+    explicit FakeDevice(TimeOfDay time_of_day = {10, 0, 0, 0}) : time_of_day_(time_of_day) {}
+
+    // A batch of keys, delivered together when the program next waits for a
+    // key with an empty buffer (as a person answers a question that is shown).
+    void type_keys(std::vector<Key> keys);
+    // Each byte of `cp737_text` as one key, as one batch.
+    void type(std::string_view cp737_text);
+    // Each byte of `cp737_text` as one key, then Enter, as one batch.
+    void type_line(std::string_view cp737_text);
+    // A batch that presses Ctrl+Break only.
+    void press_ctrl_break();
+    // A key that arrives at the virtual time `at_us` (typing ahead).
+    void type_at(std::int64_t at_us, Key key);
+    // Ctrl+Break at the virtual time `at_us`.
+    void ctrl_break_at(std::int64_t at_us);
+
+    bool script_done() const { return batches_.empty() && timed_.empty(); }
+
+    // Keeps a copy of every frame presented (off by default: whole games present many).
+    void record_frames(bool on) { record_frames_ = on; }
+    const std::vector<Screen>& frames() const { return frames_; }
+    int frames_presented() const { return frames_presented_; }
+    const Screen& last_frame() const { return last_frame_; }
+    // Start times of the beeps sounded, in virtual microseconds.
+    const std::vector<std::int64_t>& beeps() const { return beeps_; }
+    void set_time_of_day(TimeOfDay t) { time_of_day_ = t; }
+    void set_replace_error(int error) { replace_error_ = error; }
+
+    // Device
+    void present(const Screen& screen) override;
+    std::int64_t now_us() override { return now_us_; }
+    void collect_keys(std::deque<Key>& keys) override;
+    void wait_for_key(std::deque<Key>& keys) override;
+    void sleep_until(std::int64_t deadline_us, std::deque<Key>& keys) override;
+    bool stop_requested() override { return stop_; }
+    void sound_beep(std::int64_t start_us) override { beeps_.push_back(start_us); }
+    TimeOfDay time_of_day() override { return time_of_day_; }
+    int replace_program(const std::string& file_name) override;
+
+private:
+    struct Item {
+        bool ctrl_break = false;
+        Key key;
+    };
+    struct Timed {
+        std::int64_t at_us;
+        Item item;
+    };
+    void deliver(const Item& item, std::deque<Key>& keys);
+    void deliver_due(std::deque<Key>& keys);
+
+    std::deque<std::vector<Item>> batches_;
+    std::vector<Timed> timed_;  // kept in order of time
+    std::int64_t now_us_ = 0;
+    bool stop_ = false;
+    TimeOfDay time_of_day_;
+    bool record_frames_ = false;
+    std::vector<Screen> frames_;
+    Screen last_frame_;
+    int frames_presented_ = 0;
+    std::vector<std::int64_t> beeps_;
+    int replace_error_ = 0;
+};

@@ -1,0 +1,23 @@
+// Keys as the program sees them: one code page 737 character, or two for an
+// extended key (code 0, then the PC scan code).
+#pragma once
+
+#include <string>
+
+#include "console/device/device.h"
+
+inline const Key KEY_ENTER = "\r";
+inline const Key KEY_ESC = "\x1b";
+inline const Key KEY_BACKSPACE = "\b";
+
+inline Key extended_key(int scan_code) {
+    return Key{'\0', static_cast<char>(scan_code)};
+}
+
+// PC scan codes of the extended keys the terminal can deliver.
+enum ScanCode : int {
+    SCAN_F1 = 59, SCAN_F10 = 68, SCAN_F11 = 133, SCAN_F12 = 134,
+    SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75,
+    SCAN_RIGHT = 77, SCAN_END = 79, SCAN_DOWN = 80, SCAN_PGDN = 81,
+    SCAN_INS = 82, SCAN_DEL = 83,
+};

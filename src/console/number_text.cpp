@@ -1,0 +1,82 @@
+// Number forms: the fixed-width field, blanks, reading a typed answer as a
+// number, and the conversion of seconds into timer ticks.
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "console/text_console.h"
+
+std::string format_number(int width, int n) {
+    std::string digits = std::to_string(n);
+    if (static_cast<int>(digits.size()) > width) return "%" + digits + " ";
+    return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
+}
+
+std::string blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The longest beginning of `s` that reads as a decimal number (sign, digits,
+// fraction, E or D exponent), in the form from_chars reads; empty if none.
+std::string number_prefix(std::string_view s, bool& negative_exponent) {
+    std::size_t i = 0;
+    std::string out;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        if (s[i] == '-') out.push_back('-');
+        ++i;
+    }
+    std::size_t digits = 0;
+    while (i < s.size() && is_digit(s[i])) { out.push_back(s[i++]); ++digits; }
+    if (i < s.size() && s[i] == '.') {
+        out.push_back(s[i++]);
+        while (i < s.size() && is_digit(s[i])) { out.push_back(s[i++]); ++digits; }
+    }
+    if (digits == 0) return {};
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+        std::size_t j = i + 1;
+        bool negative = false;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) negative = s[j++] == '-';
+        if (j < s.size() && is_digit(s[j])) {
+            out += negative ? "e-" : "e";
+            while (j < s.size() && is_digit(s[j])) out.push_back(s[j++]);
+            negative_exponent = negative;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::int16_t> text_to_number(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+    bool negative_exponent = false;
+    const std::string number = number_prefix(text.substr(i), negative_exponent);
+    if (number.empty()) return 0;
+    double value = 0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        if (!negative_exponent) return std::nullopt;
+        value = 0;  // too small to be anything but 0
+    }
+    const double rounded = std::nearbyint(value);  // halves to even
+    if (!(rounded >= -32768.0 && rounded <= 32767.0)) return std::nullopt;
+    return static_cast<std::int16_t>(rounded);
+}
+
+std::int64_t seconds_to_ticks(double seconds) {
+    return static_cast<std::int64_t>(std::nearbyint(seconds * TICKS_PER_SECOND));
+}
+
+std::string read_choice_key(TextConsole& console) {
+    for (;;) {
+        const Key key = console.wait_key();
+        if (key < "1" || key > "3") {
+            console.beep();
+            continue;
+        }
+        return key;
+    }
+}

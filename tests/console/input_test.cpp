@@ -1,0 +1,128 @@
+// Line input with its editing and first field, answers read as numbers, keys.
+#include "console_fixture.h"
+
+using LineInput = ConsoleTest;
+
+TEST_F(LineInput, PromptQuestionMarkAndTypingPosition) {
+    con.move_cursor(21, 48);
+    device.type("12");
+    device.type_keys({KEY_ENTER});
+    EXPECT_EQ(con.read_line(""), "12");
+    EXPECT_EQ(row(21, 48, 52), "? 12 ");
+    EXPECT_EQ(cursor(), std::make_pair(22, 1));
+}
+
+TEST_F(LineInput, CursorShownWhileTypingThenHiddenAgain) {
+    con.set_cursor_visible(false);
+    device.type_line("5");
+    con.read_line("");
+    EXPECT_TRUE(device.last_frame().cursor_visible) << "the frame shown while waiting for keys";
+    EXPECT_FALSE(con.screen().cursor_visible);
+}
+
+TEST_F(LineInput, FirstFieldOfTheTypedLine) {
+    const struct {
+        const char* typed;
+        const char* result;
+    } cases[] = {
+        {"  12", "12"}, {"12  ", "12  "}, {"3,5", "3"}, {"", ""}, {"   ", ""},
+        {"\"a,b\" c", "a,b"}, {"  \"x", "x"}, {"\t7", "7"}, {",5", ""},
+    };
+    for (const auto& c : cases) {
+        device.type_line(c.typed);
+        EXPECT_EQ(con.read_line(""), c.result) << '"' << c.typed << '"';
+    }
+}
+
+TEST_F(LineInput, BackspaceLeftArrowAndEscEdit) {
+    device.type_keys({"1", "2", "3", KEY_BACKSPACE, "4", KEY_ENTER});
+    EXPECT_EQ(con.read_line(""), "124");
+    device.type_keys({"1", "2", "3", KEY_ESC, "7", KEY_ENTER});
+    EXPECT_EQ(con.read_line(""), "7");
+    device.type_keys({"9", "8", extended_key(SCAN_LEFT), KEY_BACKSPACE, KEY_BACKSPACE, KEY_ESC, "6", KEY_ENTER});
+    EXPECT_EQ(con.read_line(""), "6");
+}
+
+TEST_F(LineInput, EditingBlanksTheCellsOnScreen) {
+    con.move_cursor(3, 1);
+    device.type_keys({"a", "b", "c", KEY_BACKSPACE, KEY_BACKSPACE});
+    device.type_keys({KEY_ENTER});
+    con.read_line("");
+    EXPECT_EQ(row(3, 1, 5), "? a  ");
+}
+
+TEST_F(LineInput, BackspaceCrossesBackToColumn80OfTheRowAbove) {
+    con.move_cursor(4, 78);
+    device.type_keys({"x", "y", KEY_BACKSPACE, KEY_BACKSPACE, "z", KEY_ENTER});
+    EXPECT_EQ(con.read_line(""), "z");
+    EXPECT_EQ(row(4, 78, 80), "? z");
+    EXPECT_EQ(row(5, 1, 1), " ");
+}
+
+TEST_F(LineInput, ExtendedKeyEntersCodeZeroShownAsABlank) {
+    device.type_keys({"1", extended_key(SCAN_F1), "2", KEY_ENTER});
+    const std::string line = con.read_line("");
+    EXPECT_EQ(line, std::string("1\0" "2", 3));
+    EXPECT_EQ(row(1, 1, 5), "? 1 2");
+}
+
+TEST_F(LineInput, LineHoldsAtMost255Characters) {
+    device.type(std::string(300, '7'));
+    device.type_keys({KEY_ENTER});
+    EXPECT_EQ(con.read_line(""), std::string(255, '7'));
+}
+
+TEST_F(LineInput, PromptIgnoresTheFitRule) {
+    con.move_cursor(1, 70);
+    device.type_line("");
+    con.read_line("0123456789ab");
+    EXPECT_EQ(row(1, 70, 80), "0123456789a");
+    EXPECT_EQ(row(2, 1, 3), "b? ");
+}
+
+TEST(TextToNumber, ReadsTheNumberAtTheStartRoundedHalfToEven) {
+    using R = std::optional<std::int16_t>;
+    const struct {
+        const char* text;
+        R value;
+    } cases[] = {
+        {"12abc", 12}, {"abc", 0}, {"", 0}, {"-", 0}, {"+", 0}, {"2.5", 2}, {"3.5", 4},
+        {"7.4", 7}, {"-0.5", 0}, {"-7", -7}, {"+8", 8}, {"1e1", 10}, {"1D2", 100},
+        {"1 2", 1}, {"  12", 12}, {"1e", 1}, {"1.5e0x", 2}, {".5", 0}, {"1.6", 2},
+        {"18.4", 18}, {"18.6", 19}, {"32767", 32767}, {"-32768", -32768},
+        {"32767.4", 32767}, {"32768", std::nullopt}, {"-32769", std::nullopt},
+        {"99999", std::nullopt}, {"1e9", std::nullopt}, {"1e999", std::nullopt},
+        {"1e-999", 0}, {"\t\n5", 5},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text_to_number(c.text), c.value) << '"' << c.text << '"';
+}
+
+using Keys = ConsoleTest;
+
+TEST_F(Keys, PollKeyNeverWaitsAndGivesExtendedKeysAsTwoCharacters) {
+    EXPECT_EQ(con.poll_key(), "");
+    EXPECT_FALSE(con.key_waiting());
+    device.type_at(0, extended_key(SCAN_F1));
+    EXPECT_TRUE(con.key_waiting());
+    const Key k = con.poll_key();
+    ASSERT_EQ(k.size(), 2u);
+    EXPECT_EQ(k[0], '\0');
+    EXPECT_EQ(k[1], 59);
+}
+
+TEST_F(Keys, ChoiceKeyBeepsAtEveryKeyButOneTwoThree) {
+    device.type_keys({"a", KEY_ESC, "0", "4", extended_key(SCAN_F1), "\x80", KEY_ENTER});
+    device.type("2");
+    EXPECT_EQ(read_choice_key(con), "2");
+    EXPECT_EQ(device.beeps().size(), 7u);
+}
+
+TEST_F(Keys, BeepsQueueBehindABeepStillSounding) {
+    con.beep();
+    con.beep();
+    con.pause_seconds(1);
+    con.beep();
+    ASSERT_EQ(device.beeps().size(), 3u);
+    EXPECT_EQ(device.beeps()[1] - device.beeps()[0], 247164) << "144 cycles of 1193182/2048 Hz";
+    EXPECT_EQ(device.beeps()[2], device.now_us()) << "a beep after silence starts at once";
+}
