@@ -50,13 +50,14 @@ public:
     Device& device() { return device_; }
     // Current tick count of the system timer.
     std::int64_t ticks();
+    // Shows the screen now (the waits do this themselves).
+    void present();
 
 private:
     void check_stop();
     void put_char(std::uint8_t ch);
     void scroll();
     void rub_out();
-    void present();
 
     Device& device_;
     Screen screen_;

@@ -1,0 +1,53 @@
+// A console on the fake device with a game state, and helpers that read the
+// screen back as UTF-8 text and colours.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "console/cp737.h"
+#include "console/device/fake_device.h"
+#include "console/keys.h"
+#include "console/text_console.h"
+#include "game/game_state.h"
+
+struct ScreenTest : ::testing::Test {
+    FakeDevice device;
+    TextConsole con{device};
+    GameState g;
+
+    // Row r (columns first..last) as UTF-8.
+    std::string row(int r, int first = 1, int last = SCREEN_COLUMNS) const {
+        return cp737::to_utf8(con.screen().text(r, first, last));
+    }
+    const Cell& cell(int r, int c) const { return con.screen().at(r, c); }
+
+    // Whether columns first..last of row r are all in these colours.
+    bool colours(int r, int first, int last, int fg, int bg, bool blink = false) const {
+        for (int c = first; c <= last; ++c) {
+            const Cell& x = cell(r, c);
+            if (x.fg != fg || x.bg != bg || x.blink != blink) return false;
+        }
+        return true;
+    }
+
+    // A starting collection with its statistics, as a completed setup leaves it.
+    void set_start(Variant variant, Level level, std::initializer_list<int> numbers) {
+        clear_numbers(g);
+        g.variant = variant;
+        g.level = level;
+        g.perfect_play_limit = perfect_play_limit_for(level);
+        g.size = static_cast<std::int16_t>(numbers.size());
+        int p = 1;
+        for (int n : numbers) g.start_numbers[p++] = static_cast<std::int16_t>(n);
+        const CollectionStats s = compute_stats(g.start_numbers, g.size);
+        g.start_sum = s.sum;
+        g.start_nonzero = s.nonzero;
+        g.start_above_one = s.above_one;
+        g.start_max = s.max;
+        g.start_xor = s.xor_all;
+        start_game(g);
+    }
+};
