@@ -65,6 +65,10 @@ void FakeDevice::wait_for_key(std::deque<Key>& keys) {
         } else if (!timed_.empty()) {
             now_us_ = std::max(now_us_, timed_.front().at_us);
             deliver_due(keys);
+        } else if (responder_) {
+            std::vector<Key> answer = responder_(last_frame_);
+            if (answer.empty()) throw ScriptExhausted{};
+            type_keys(std::move(answer));
         } else {
             throw ScriptExhausted{};
         }

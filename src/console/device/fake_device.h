@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,12 @@ public:
     void type_at(std::int64_t at_us, Key key);
     // Ctrl+Break at the virtual time `at_us`.
     void ctrl_break_at(std::int64_t at_us);
+
+    // Called when the program waits for a key and the script is empty: it
+    // sees the screen as last presented and answers with keys (none: the
+    // script is exhausted). Lets a test play against the program.
+    using Responder = std::function<std::vector<Key>(const Screen&)>;
+    void set_responder(Responder responder) { responder_ = std::move(responder); }
 
     bool script_done() const { return batches_.empty() && timed_.empty(); }
 
@@ -71,6 +78,7 @@ private:
     void deliver_due(std::deque<Key>& keys);
 
     std::deque<std::vector<Item>> batches_;
+    Responder responder_;
     std::vector<Timed> timed_;  // kept in order of time
     std::int64_t now_us_ = 0;
     bool stop_ = false;

@@ -1,0 +1,180 @@
+// Whole games on the fake device, from the menu through the setup, the turns
+// and the result to the replay question, with a player who reads the screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/run_program.h"
+#include "console/cp737.h"
+#include "console/device/fake_device.h"
+#include "console/keys.h"
+#include "game/evaluation.h"
+#include "game/moves.h"
+
+namespace {
+
+struct PlannedGame {
+    const char* variant_key;  // "1": last mover loses ("x"), "2": wins ("k")
+    const char* level_key;
+    const char* size;
+    const char* who_first;   // "1" person, "2" computer
+    bool replay = false;     // reached by "1" at the replay question (same start)
+    bool abandon = false;    // the person gives up at the first turn
+    bool ask_analysis = true;
+};
+
+enum class Result { NONE, PERSON_WON, COMPUTER_WON, ABANDONED };
+
+struct Played {
+    Result result = Result::NONE;
+    int moves_shown = -1;
+    bool mover_was_winning = false;  // the side moving first faced a winning start
+    bool person_first = false;
+    char level = 0;
+};
+
+// The person's choice: a winning move where there is one (by the game's own
+// rules, which the rules' tests prove against a game-tree search), else 1
+// taken from the largest number.
+Replacement choose_for_person(const GameState& g) {
+    if (in_misere_endgame(g)) {
+        if (g.current_above_one == 1) return misere_endgame_move(g);
+        for (std::int16_t p = 1; p <= g.size; ++p)
+            if (g.current_numbers[p] == 1) return {p, 0};
+    }
+    for (std::int16_t p = 1; p <= g.size; ++p)
+        if (g.current_numbers[p] != 0 && is_permitted_replacement(g, p)) return {p, target_value(g, p)};
+    std::int16_t best = 1;
+    for (std::int16_t p = 1; p <= g.size; ++p)
+        if (g.current_numbers[p] > g.current_numbers[best]) best = p;
+    return {best, static_cast<std::int16_t>(g.current_numbers[best] - 1)};
+}
+
+std::vector<Key> keys_of(const std::string& s, bool enter = true) {
+    std::vector<Key> keys;
+    for (char c : s) keys.push_back(Key(1, c));
+    if (enter) keys.push_back(KEY_ENTER);
+    return keys;
+}
+
+struct Player {
+    GameState& g;
+    std::vector<PlannedGame> plan;
+    std::vector<Played> played;
+    std::size_t current = 0;
+    Replacement pending{};
+    int stats_checks = 0;
+
+    static bool has(const Screen& s, int first_row, int last_row, const char* utf8) {
+        const std::string needle = *cp737::from_utf8(utf8);
+        for (int r = first_row; r <= last_row; ++r)
+            if (s.text(r).find(needle) != std::string::npos) return true;
+        return false;
+    }
+
+    void check_stats() {
+        const CollectionStats s = compute_stats(g.current_numbers, g.size);
+        EXPECT_EQ(s, (CollectionStats{g.current_sum, g.current_nonzero, g.current_above_one, g.current_max,
+                                      g.current_xor}));
+        ++stats_checks;
+    }
+
+    std::vector<Key> operator()(const Screen& s) {
+        const PlannedGame& game = plan[current];
+        Played& now = played[current];
+        if (has(s, 21, 21, "Αν θέλετε, ο παίκτης")) return {game.variant_key};
+        if (has(s, 21, 21, "Για χαμηλή στάθμη")) return {game.level_key};
+        if (has(s, 21, 21, "Πόσους αριθμούς")) return keys_of(game.size);
+        if (has(s, 21, 21, "τυχαία αφετηρία")) return {"1"};
+        if (has(s, 21, 21, "Για να παίξει πρώτος")) {
+            now.person_first = *game.who_first == '1';
+            now.level = *game.level_key;
+            now.mover_was_winning = !side_to_move_loses(g);
+            return {game.who_first};
+        }
+        if (has(s, 21, 21, "Δώστε τον αριθμό που θέλετε")) {
+            check_stats();
+            if (game.abandon) {
+                now.result = Result::ABANDONED;
+                return keys_of("Ν");
+            }
+            if (game.ask_analysis && g.analysis_allowed == 1) return keys_of("Α");
+            pending = choose_for_person(g);
+            return keys_of(std::to_string(g.current_numbers[pending.position]));
+        }
+        if (has(s, 21, 21, "ο οποίος αντικαθιστά")) return keys_of(std::to_string(pending.new_value));
+        if (has(s, 19, 24, "Πατήστε ένα κουμπί για συνέχιση")) {
+            check_stats();
+            now.result = has(s, 19, 24, "ΣΥΓΧΑΡΗΤΗΡΙΑ") ? Result::PERSON_WON : Result::COMPUTER_WON;
+            now.moves_shown = g.person_moves;
+            return {" "};
+        }
+        if (has(s, 21, 21, "Αν θέλετε ν'αρχίσομε")) {
+            if (++current == plan.size()) return {};
+            return {plan[current].replay ? "1" : "2"};
+        }
+        ADD_FAILURE() << "unexpected screen, row 21: " << cp737::to_utf8(s.text(21));
+        return {};
+    }
+};
+
+void play(std::vector<PlannedGame> plan, std::vector<Played>& out, int& stats_checks) {
+    FakeDevice device(TimeOfDay{21, 30, 15, 0});
+    TextConsole con(device);
+    GameState g;
+    Player player{g, plan, std::vector<Played>(plan.size())};
+    device.type("x");    // title -> menu
+    device.type_line("");  // menu -> setup
+    device.set_responder([&](const Screen& s) { return player(s); });
+    EXPECT_THROW(run_program(con, g), FakeDevice::ScriptExhausted);
+    EXPECT_EQ(player.current, plan.size()) << "every planned game reached the replay question";
+    out = player.played;
+    stats_checks = player.stats_checks;
+}
+
+}  // namespace
+
+TEST(WholeGames, EveryVariantLevelAndFirstMoverPlaysToAResult) {
+    std::vector<PlannedGame> plan;
+    for (const char* variant : {"1", "2"})
+        for (const char* level : {"1", "2", "3"})
+            for (const char* first : {"1", "2"})
+                for (const char* size : {"2", "5", "18"}) plan.push_back({variant, level, size, first});
+    std::vector<Played> played;
+    int checks = 0;
+    play(plan, played, checks);
+    ASSERT_EQ(played.size(), plan.size());
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        SCOPED_TRACE("game " + std::to_string(i));
+        ASSERT_TRUE(played[i].result == Result::PERSON_WON || played[i].result == Result::COMPUTER_WON);
+        // At level 3 both sides play perfectly here: the first mover wins
+        // exactly when the start is a winning position.
+        if (played[i].level == '3') {
+            const bool person_should_win = played[i].person_first == played[i].mover_was_winning;
+            EXPECT_EQ(played[i].result == Result::PERSON_WON, person_should_win);
+        }
+        // A perfect person never loses a game it could win at its first move.
+        if (played[i].person_first && played[i].mover_was_winning) {
+            EXPECT_EQ(played[i].result, Result::PERSON_WON);
+        }
+    }
+    EXPECT_GT(checks, static_cast<int>(plan.size()));
+}
+
+TEST(WholeGames, AbandonReplayAndNewSetup) {
+    std::vector<PlannedGame> plan = {
+        {"2", "3", "4", "1", false, true},          // abandoned with Ν at the first turn
+        {"2", "3", "4", "1", true, false, false},   // replayed from the same start
+        {"1", "1", "3", "2", false, false, false},  // a new setup in the other variant
+        {"1", "1", "3", "1", true, true},           // replayed, then abandoned
+    };
+    std::vector<Played> played;
+    int checks = 0;
+    play(plan, played, checks);
+    ASSERT_EQ(played.size(), plan.size());
+    EXPECT_EQ(played[0].result, Result::ABANDONED);
+    EXPECT_NE(played[1].result, Result::NONE);
+    EXPECT_NE(played[2].result, Result::NONE);
+    EXPECT_EQ(played[3].result, Result::ABANDONED);
+}
