@@ -2,9 +2,45 @@
 // on request, the sliding mark, the replacement value.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "console/cp737.h"
 #include "console/text_console.h"
 #include "game/game_state.h"
 
 enum class PersonTurnResult { PERSON_MOVED, PERSON_ABANDONED };
 
+// Answers compared as whole texts: Latin and Greek, small and capital.
+inline constexpr std::array<std::string_view, 4> ANALYSIS_KEYS = {"a", "A", "α"_cp, "Α"_cp};
+inline constexpr std::array<std::string_view, 4> NEW_GAME_KEYS = {"n", "N", "ν"_cp, "Ν"_cp};
+
+inline constexpr int PERSON_SLIDE_FIRST_COLUMN = 37;
+inline constexpr int PERSON_SLIDE_LAST_COLUMN = 71;
+inline constexpr double SLIDE_FRAME_PAUSE = 0.06;
+inline constexpr int PERSON_MARK_COLUMN = 72;
+
+// What the first question of the turn was answered with.
+struct NumberAnswer {
+    enum class Kind { ANALYSIS_REQUEST, NEW_GAME_REQUEST, NUMBER };
+    Kind kind = Kind::NUMBER;
+    // For NUMBER: the value typed, nothing when it lies beyond 16 bits.
+    std::optional<std::int16_t> number;
+};
+
 PersonTurnResult person_turn(TextConsole& con, GameState& g);
+
+// Asks which number to replace (offering the analysis while it is allowed)
+// and leaves the dialog area blank.
+NumberAnswer ask_number_to_replace(TextConsole& con, const GameState& g);
+
+// The lowest position whose current number equals `value`.
+std::optional<std::int16_t> position_of_value(const GameState& g, std::int16_t value);
+
+// Slides the person's mark with `value` along row marker_row to column 72.
+void slide_person_marker(TextConsole& con, const GameState& g, std::int16_t value);
+
+// Asks for the new value of `value` (at least 2) until one from 0 to value - 1 is given.
+std::int16_t ask_replacement_value(TextConsole& con, std::int16_t value);

@@ -1,0 +1,88 @@
+// The result texts under the board, the key wait and the replay question.
+#include "screens/end_of_game.h"
+
+#include <string_view>
+
+#include "console/cp737.h"
+#include "screens/dialog.h"
+
+namespace {
+
+constexpr std::string_view PERSON_WON_TEXT = "ΣΥΓΧΑΡΗΤΗΡΙΑ!!   Κερδίσατε.  Πλήθος κινήσεων που κάματε:"_cp;
+constexpr std::string_view ANALYSES_TEXT = "Πλήθος αναλύσεων που ζητήσατε:"_cp;
+constexpr std::string_view NO_ANALYSIS_TEXT = "Δεν ζητήσατε ούτε μια ανάλυση."_cp;
+constexpr std::string_view PRAISE_TEXT = "Παίζετε πολύ δυνατό παιχνίδι."_cp;
+constexpr std::string_view COMPUTER_WON_TEXT = "Λυπούμαι. Δεν προσέξατε πολύ."_cp;
+constexpr std::string_view KEY_PROMPT = "Πατήστε ένα κουμπί για συνέχιση."_cp;
+constexpr std::string_view SAME_START_TEXT = "Αν θέλετε ν'αρχίσομε από την ίδια αφετηρία πατήστε 1"_cp;
+constexpr std::string_view NEW_START_TEXT = "                          Για νέα αφετηρία πατήστε 2"_cp;
+static_assert(NEW_START_TEXT.size() == SAME_START_TEXT.size());
+
+void begin_result(TextConsole& con) {
+    con.move_cursor(DIALOG_FIRST_ROW, 1);
+    con.beep();
+    con.set_colors(0, 7);
+}
+
+// On row 24 (after the praise) its line end scrolls the screen, filling
+// row 24 with the light grey still in force.
+void print_closing_texts(TextConsole& con) {
+    con.print_text(KEY_PROMPT);
+    con.end_line();
+    con.set_colors(7, 0);
+}
+
+bool played_a_strong_game(const GameState& g) {
+    return g.level == 3 && g.start_max >= 7 && g.start_above_one >= 3 && g.start_nonzero >= 4;
+}
+
+}  // namespace
+
+void show_person_won(TextConsole& con, const GameState& g) {
+    begin_result(con);
+    con.print_text(PERSON_WON_TEXT);
+    con.print_number(g.person_moves);
+    con.end_line();
+    if (g.analyses_requested != 0) {
+        con.print_text(ANALYSES_TEXT);
+        con.print_number(g.analyses_requested);
+        con.end_line();
+    } else {
+        con.print_text(NO_ANALYSIS_TEXT);
+        con.end_line();
+        if (played_a_strong_game(g)) {
+            con.print_text(PRAISE_TEXT);
+            con.end_line();
+        }
+    }
+    print_closing_texts(con);
+}
+
+void show_computer_won(TextConsole& con, const GameState&) {
+    begin_result(con);
+    con.print_text(COMPUTER_WON_TEXT);
+    con.end_line();
+    print_closing_texts(con);
+}
+
+void wait_for_key_press(TextConsole& con) {
+    // Keys typed during the last move's display must not end the wait.
+    con.flush_keys();
+    con.wait_key();
+    con.flush_keys();
+}
+
+std::string ask_same_or_new_start(TextConsole& con) {
+    con.clear_screen();
+    for (;;) {
+        con.move_cursor(DIALOG_FIRST_ROW, 1);
+        con.print_text(SAME_START_TEXT);
+        con.end_line();
+        con.print_text(NEW_START_TEXT);
+        con.end_line();
+        const std::string key = read_choice_key(con);
+        clear_dialog_area(con);
+        if (key != "3") return key;
+        con.beep();
+    }
+}

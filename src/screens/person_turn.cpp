@@ -1,0 +1,141 @@
+// The person's turn: question, analysis on request, mark, replacement, move.
+#include "screens/person_turn.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/moves.h"
+#include "screens/analysis.h"
+#include "screens/board.h"
+#include "screens/dialog.h"
+
+namespace {
+
+constexpr std::string_view ASK_NUMBER = "Δώστε τον αριθμό που θέλετε να αντικαταστήσετε"_cp;
+// The blanks put the last letter under that of the new-game line.
+constexpr std::string_view OFFER_ANALYSIS = "Αν θέλετε    ανάλυση   δώστε Α"_cp;
+constexpr std::string_view OFFER_NEW_GAME = "Αν θέλετε νέο παιχνίδι δώστε Ν"_cp;
+static_assert(ASK_NUMBER.size() == 46);
+static_assert(OFFER_ANALYSIS.size() == 30 && OFFER_NEW_GAME.size() == 30);
+constexpr int ANSWER_COLUMN = 48;
+
+constexpr std::string_view ASK_REPLACEMENT = "Δώστε τον αριθμό, ο οποίος αντικαθιστά τον"_cp;
+constexpr std::string_view ASK_REPLACEMENT_TAIL = "και που πρέπει να είναι"_cp;
+constexpr std::string_view REPLACEMENT_RANGE = "από 0 μέχρι και"_cp;
+
+constexpr std::string_view PERSON_MARK = " Π"_cp;
+
+template <std::size_t N>
+bool is_one_of(const std::string& answer, const std::array<std::string_view, N>& keys) {
+    return std::find(keys.begin(), keys.end(), answer) != keys.end();
+}
+
+// Erases the computer's mark at the left end of its row.
+void erase_computer_mark(TextConsole& con, const GameState& g) {
+    con.move_cursor(g.marker_row, 1);
+    con.print_text(blanks(10));
+    con.end_line();
+}
+
+}  // namespace
+
+NumberAnswer ask_number_to_replace(TextConsole& con, const GameState& g) {
+    con.move_cursor(DIALOG_FIRST_ROW, 1);
+    con.print_text(ASK_NUMBER);
+    con.end_line();
+    if (g.analysis_allowed == 1) {
+        con.print_text(OFFER_ANALYSIS);
+        con.end_line();
+    }
+    con.print_text(OFFER_NEW_GAME);
+    con.end_line();
+    con.move_cursor(DIALOG_FIRST_ROW, ANSWER_COLUMN);
+    const std::string answer = con.read_line("");
+    clear_dialog_area(con);
+
+    if (is_one_of(answer, ANALYSIS_KEYS)) return {NumberAnswer::Kind::ANALYSIS_REQUEST, std::nullopt};
+    if (is_one_of(answer, NEW_GAME_KEYS)) return {NumberAnswer::Kind::NEW_GAME_REQUEST, std::nullopt};
+    return {NumberAnswer::Kind::NUMBER, text_to_number(answer)};
+}
+
+std::optional<std::int16_t> position_of_value(const GameState& g, std::int16_t value) {
+    for (std::int16_t p = 1; p <= g.size; ++p)
+        if (g.current_numbers[p] == value) return p;
+    return std::nullopt;
+}
+
+void slide_person_marker(TextConsole& con, const GameState& g, std::int16_t value) {
+    for (int c = PERSON_SLIDE_FIRST_COLUMN; c <= PERSON_SLIDE_LAST_COLUMN; ++c) {
+        con.pause_seconds(SLIDE_FRAME_PAUSE);
+        con.move_cursor(g.marker_row, c);
+        // The normal blank wipes the left end of the frame before.
+        con.set_colors(7, 0);
+        con.print_text(" ");
+        con.set_colors(16, 7);
+        con.print_text(PERSON_MARK);
+        con.set_colors(0, 7);
+        con.print_text(" ");
+        con.print_text(format_number(2, value));
+        con.print_text(" ");
+        con.end_line();
+        con.set_colors(7, 0);
+    }
+}
+
+std::int16_t ask_replacement_value(TextConsole& con, std::int16_t value) {
+    for (;;) {
+        con.move_cursor(DIALOG_FIRST_ROW, 1);
+        con.print_text(ASK_REPLACEMENT);
+        con.print_number(value);
+        con.print_text(ASK_REPLACEMENT_TAIL);
+        con.end_line();
+        con.print_text(REPLACEMENT_RANGE);
+        con.print_number(static_cast<std::int16_t>(value - 1));
+        const std::string answer = con.read_line("");
+        clear_dialog_area(con);
+        // Letters mean nothing here: they read as 0, which is always allowed.
+        const std::optional<std::int16_t> r = text_to_number(answer);
+        if (r && *r >= 0 && *r < value) return *r;
+        con.beep();
+    }
+}
+
+PersonTurnResult person_turn(TextConsole& con, GameState& g) {
+    g.analysis_allowed = 1;
+    std::int16_t value = 0;
+    std::int16_t position = 0;
+    for (;;) {
+        const NumberAnswer answer = ask_number_to_replace(con, g);
+        if (answer.kind == NumberAnswer::Kind::NEW_GAME_REQUEST) return PersonTurnResult::PERSON_ABANDONED;
+        if (answer.kind == NumberAnswer::Kind::ANALYSIS_REQUEST) {
+            if (g.analysis_allowed == 1) {
+                show_analysis(con, g);
+            } else {
+                con.beep();
+            }
+            continue;
+        }
+        // A number beyond 16 bits is in no collection; a 0 cannot be replaced.
+        const std::optional<std::int16_t> p = answer.number && *answer.number != 0
+                                                  ? position_of_value(g, *answer.number)
+                                                  : std::nullopt;
+        if (p) {
+            value = *answer.number;
+            position = *p;
+            break;
+        }
+        con.beep();
+    }
+
+    g.move_position = position;
+    g.move_old_value = value;
+    erase_computer_mark(con, g);
+    ++g.person_moves;
+    g.marker_row = static_cast<std::int16_t>(board_row(position));
+    slide_person_marker(con, g, value);
+
+    g.move_new_value = value == 1 ? std::int16_t{0} : ask_replacement_value(con, value);
+    apply_move(g, position, g.move_new_value);
+    draw_board_number(con, position, g.move_new_value);
+    return PersonTurnResult::PERSON_MOVED;
+}
