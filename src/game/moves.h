@@ -1,0 +1,28 @@
+// Moves and the end of a game: applying a move with its step-by-step
+// statistics, and the two end checks that decide who moves next or who won.
+#pragma once
+
+#include <cstdint>
+
+#include "game/game_state.h"
+
+enum class TurnOutcome {
+    PERSON_WON,
+    COMPUTER_WON,
+    PERSON_TO_MOVE,
+    COMPUTER_TO_MOVE,
+};
+
+// Replaces the number at `position` (1..size, not 0) by the smaller `new_value`
+// and updates the five current statistics from the old and the new value alone;
+// the largest number is searched again only when the replaced one was it.
+void apply_move(GameState& g, std::int16_t position, std::int16_t new_value);
+
+// current_max from position 1, then any strictly greater number at 2..size.
+void recompute_current_max(GameState& g);
+
+// PERSON_WON or COMPUTER_TO_MOVE; also run on the start when the computer moves first.
+TurnOutcome end_check_after_person_move(const GameState& g);
+
+// COMPUTER_WON, PERSON_WON or PERSON_TO_MOVE.
+TurnOutcome end_check_after_computer_move(const GameState& g);

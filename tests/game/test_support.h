@@ -1,0 +1,68 @@
+// Helpers shared by the game tests: a game set up from a list of numbers, the
+// current numbers as a list, and a source of chosen random draws.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+
+// A game as the setup leaves it and start_game begins it.
+inline GameState make_game(Variant variant, Level level, const std::vector<int>& numbers) {
+    GameState g;
+    g.variant = variant;
+    g.level = level;
+    g.perfect_play_limit = perfect_play_limit_for(level);
+    g.size = static_cast<std::int16_t>(numbers.size());
+    clear_numbers(g);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        g.start_numbers[i + 1] = static_cast<std::int16_t>(numbers[i]);
+    }
+    const CollectionStats s = compute_stats(g.start_numbers, g.size);
+    g.start_sum = s.sum;
+    g.start_nonzero = s.nonzero;
+    g.start_above_one = s.above_one;
+    g.start_max = s.max;
+    g.start_xor = s.xor_all;
+    start_game(g);
+    return g;
+}
+
+inline std::vector<int> current_numbers_of(const GameState& g) {
+    return {g.current_numbers.begin() + 1, g.current_numbers.begin() + 1 + g.size};
+}
+
+inline CollectionStats current_stats_of(const GameState& g) {
+    return {g.current_sum, g.current_nonzero, g.current_above_one, g.current_max, g.current_xor};
+}
+
+inline std::string describe(const GameState& g) {
+    std::string s = g.variant == Variant::LAST_MOVER_WINS ? "k [" : "x [";
+    for (int p = 1; p <= g.size; ++p) s += (p > 1 ? ", " : "") + std::to_string(g.current_numbers[p]);
+    return s + "] level " + std::to_string(g.level);
+}
+
+// Hands out the given draws in turn and counts the calls; a call beyond them throws.
+class ChosenDraws {
+public:
+    explicit ChosenDraws(std::vector<double> draws) : draws_(std::make_shared<State>(State{std::move(draws), 0})) {}
+
+    std::function<double()> source() const {
+        return [state = draws_]() {
+            if (state->next >= state->values.size()) throw std::logic_error("more random draws than expected");
+            return state->values[state->next++];
+        };
+    }
+    std::size_t calls() const { return draws_->next; }
+
+private:
+    struct State {
+        std::vector<double> values;
+        std::size_t next;
+    };
+    std::shared_ptr<State> draws_;
+};
