@@ -21,3 +21,9 @@ std::string show_menu(TextConsole& con);
 // Starts ANALYSIS_PROGRAM_FILE in this program's place; throws
 // ProgramStartFailed when it cannot be started.
 [[noreturn]] void hand_over_to_analysis_program(TextConsole& con);
+
+// The key that leaves the title for help page 1; keys are compared as whole
+// texts, so an extended key is never Enter.
+bool is_enter(const Key& key);
+// The page shown after `key` on help page `page` (1..4); 0 is the menu.
+int next_help_page(int page, const Key& key);

@@ -1,0 +1,264 @@
+// The key decoder: a byte-at-a-time state machine over plain bytes, UTF-8 and
+// the escape sequences of xterm, VT220, rxvt and the Linux console.
+#include "console/device/key_decoder.h"
+
+#include <charconv>
+
+#include "console/cp737.h"
+
+namespace {
+
+constexpr unsigned char ESC = 0x1B;
+constexpr std::size_t MAX_SEQUENCE = 16;
+
+enum Scan : std::uint8_t {
+    SHIFT_TAB = 15,
+    F1 = 59, F2, F3, F4, F5, F6, F7, F8, F9, F10,
+    HOME = 71, UP = 72, PAGE_UP = 73, LEFT = 75, RIGHT = 77,
+    END = 79, DOWN = 80, PAGE_DOWN = 81, INSERT = 82, DELETE = 83,
+    F11 = 133, F12 = 134,
+};
+
+void key(std::vector<DecodedInput>& out, unsigned char ch) {
+    out.push_back({InputKind::KEY, Key(1, static_cast<char>(ch))});
+}
+
+void extended(std::vector<DecodedInput>& out, std::uint8_t scan) {
+    out.push_back({InputKind::KEY, Key{'\0', static_cast<char>(scan)}});
+}
+
+// The scan code of a letter-final key (CSI and SS3 share most of them), 0 if none.
+std::uint8_t letter_scan(char final) {
+    switch (final) {
+        case 'A': case 'a': return UP;
+        case 'B': case 'b': return DOWN;
+        case 'C': case 'c': return RIGHT;
+        case 'D': case 'd': return LEFT;
+        case 'H': return HOME;
+        case 'F': return END;
+        case 'P': return F1;
+        case 'Q': return F2;
+        case 'R': return F3;
+        case 'S': return F4;
+        default: return 0;
+    }
+}
+
+// The VT220 / rxvt `ESC [ n ~` numbers.
+std::uint8_t tilde_scan(int n) {
+    switch (n) {
+        case 1: case 7: return HOME;
+        case 2: return INSERT;
+        case 3: return DELETE;
+        case 4: case 8: return END;
+        case 5: return PAGE_UP;
+        case 6: return PAGE_DOWN;
+        case 11: return F1;
+        case 12: return F2;
+        case 13: return F3;
+        case 14: return F4;
+        case 15: return F5;
+        case 17: return F6;
+        case 18: return F7;
+        case 19: return F8;
+        case 20: return F9;
+        case 21: return F10;
+        case 23: return F11;
+        case 24: return F12;
+        default: return 0;
+    }
+}
+
+// Parameters of a key sequence: digits and ';' only. The first is the key
+// (or empty), the rest are modifiers, which are ignored. -1: not a key form.
+int first_parameter(std::string_view params) {
+    for (char c : params)
+        if (!(c == ';' || (c >= '0' && c <= '9'))) return -1;
+    const std::string_view first = params.substr(0, params.find(';'));
+    if (first.empty()) return 0;
+    int n = 0;
+    auto [end, err] = std::from_chars(first.data(), first.data() + first.size(), n);
+    return (err == std::errc() && end == first.data() + first.size()) ? n : -1;
+}
+
+// What the keypad sends in application mode, should a terminal use it
+// anyway: the keys it stands for, so that keypad minus stays "-".
+unsigned char keypad_char(char final) {
+    if (final >= 'p' && final <= 'y') return static_cast<unsigned char>('0' + (final - 'p'));
+    switch (final) {
+        case 'M': return 13;
+        case 'j': return '*';
+        case 'k': return '+';
+        case 'l': return ',';
+        case 'm': return '-';
+        case 'n': return '.';
+        case 'o': return '/';
+        case 'X': return '=';
+        default: return 0;
+    }
+}
+
+bool is_csi_final(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
+bool is_csi_parameter(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes, std::int64_t now_us, std::vector<DecodedInput>& out) {
+    if (bytes.empty()) return;
+    last_byte_us_ = now_us;
+    for (char c : bytes) feed_byte(static_cast<unsigned char>(c), out);
+}
+
+void KeyDecoder::expire(std::int64_t now_us, std::vector<DecodedInput>& out) {
+    if (state_ == State::GROUND || now_us < last_byte_us_ + ESC_TIMEOUT_US) return;
+    // Esc typed alone, or Esc and then "[" or "O" typed quickly, are keys; a
+    // longer unfinished sequence is never turned into typed letters.
+    if (state_ == State::ESC) {
+        key(out, ESC);
+    } else if ((state_ == State::CSI || state_ == State::SS3) && sequence_.empty() && !too_long_) {
+        key(out, ESC);
+        key(out, state_ == State::CSI ? '[' : 'O');
+    }
+    state_ = State::GROUND;
+}
+
+std::optional<std::int64_t> KeyDecoder::deadline_us() const {
+    if (state_ == State::GROUND) return std::nullopt;
+    return last_byte_us_ + ESC_TIMEOUT_US;
+}
+
+void KeyDecoder::feed_byte(unsigned char b, std::vector<DecodedInput>& out) {
+    switch (state_) {
+        case State::GROUND:
+            if (b == ESC) {
+                state_ = State::ESC;
+                sequence_.clear();
+                too_long_ = false;
+                after_cr_ = false;
+            } else if (b >= 0x80) {
+                after_cr_ = false;
+                utf8_byte(b, out);
+            } else {
+                plain_byte(b, out);
+            }
+            return;
+        case State::UTF8:
+            utf8_byte(b, out);
+            return;
+        default:
+            escape_byte(b, out);
+            return;
+    }
+}
+
+void KeyDecoder::plain_byte(unsigned char b, std::vector<DecodedInput>& out) {
+    const bool after_cr = after_cr_;
+    after_cr_ = (b == '\r');
+    switch (b) {
+        case 3: out.push_back({InputKind::STOP_REQUEST, {}}); return;
+        case 26: out.push_back({InputKind::SUSPEND, {}}); return;
+        case '\r': key(out, 13); return;
+        case '\n': if (!after_cr) key(out, 13); return;
+        case 127: case 8: key(out, 8); return;
+        // A lone code 0 would read as the first half of an extended key.
+        case 0: return;
+        default: key(out, b); return;
+    }
+}
+
+void KeyDecoder::utf8_byte(unsigned char b, std::vector<DecodedInput>& out) {
+    if (state_ == State::UTF8) {
+        if ((b & 0xC0) != 0x80) {
+            // The character was cut short: drop it, the byte stands by itself.
+            state_ = State::GROUND;
+            feed_byte(b, out);
+            return;
+        }
+        code_point_ = (code_point_ << 6) | (b & 0x3F);
+        if (--utf8_missing_ > 0) return;
+        state_ = State::GROUND;
+        const char32_t cp = code_point_;
+        const bool overlong = (utf8_length_ == 3 && cp < 0x800) || (utf8_length_ == 4 && cp < 0x10000);
+        if (overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return;
+        if (auto code = cp737::from_unicode(cp)) key(out, *code);
+        return;
+    }
+    if (b >= 0xC2 && b <= 0xDF) {
+        utf8_length_ = 2;
+        code_point_ = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        utf8_length_ = 3;
+        code_point_ = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        utf8_length_ = 4;
+        code_point_ = b & 0x07;
+    } else {
+        return;  // a stray continuation byte or an invalid lead
+    }
+    utf8_missing_ = utf8_length_ - 1;
+    state_ = State::UTF8;
+}
+
+void KeyDecoder::escape_byte(unsigned char b, std::vector<DecodedInput>& out) {
+    if (state_ == State::ESC) {
+        if (b == '[') { state_ = State::CSI; return; }
+        if (b == 'O') { state_ = State::SS3; return; }
+        // Not a sequence: the Esc key, then the byte as typed.
+        state_ = State::GROUND;
+        key(out, ESC);
+        feed_byte(b, out);
+        return;
+    }
+    if (state_ == State::LINUX_F) {
+        state_ = State::GROUND;
+        if (b >= 'A' && b <= 'E') {
+            extended(out, static_cast<std::uint8_t>(F1 + (b - 'A')));
+        } else if (!is_csi_final(b)) {
+            feed_byte(b, out);
+        }
+        return;
+    }
+    if (state_ == State::CSI && sequence_.empty() && b == '[') {
+        state_ = State::LINUX_F;
+        return;
+    }
+    // rxvt ends its Shift forms with "$", which is otherwise an intermediate.
+    const bool rxvt_shift = state_ == State::CSI && b == '$' && !sequence_.empty() &&
+                            sequence_.find_first_not_of("0123456789") == std::string::npos;
+    if (is_csi_parameter(b) && !rxvt_shift) {
+        if (sequence_.size() < MAX_SEQUENCE) sequence_.push_back(static_cast<char>(b));
+        else too_long_ = true;
+        return;
+    }
+    if (is_csi_final(b) || rxvt_shift) {
+        finish_escape(static_cast<char>(b), out);
+        return;
+    }
+    // A control or non-ASCII byte breaks the sequence off: what came before
+    // is dropped, the byte counts by itself.
+    state_ = State::GROUND;
+    feed_byte(b, out);
+}
+
+void KeyDecoder::finish_escape(char final, std::vector<DecodedInput>& out) {
+    const bool csi = state_ == State::CSI;
+    state_ = State::GROUND;
+    if (too_long_) return;
+    const int n = first_parameter(sequence_);
+    if (n < 0) return;  // private or intermediate forms: reports, not keys
+    if (csi && (final == '~' || final == '^' || final == '$' || final == '@')) {
+        if (auto scan = tilde_scan(n)) extended(out, scan);
+        return;
+    }
+    if (n > 1) return;
+    // rxvt's modified arrows (lower case) come without parameters.
+    const bool lower = final >= 'a' && final <= 'z';
+    if (lower && !sequence_.empty()) return;
+    if (csi && final == 'Z') {
+        extended(out, SHIFT_TAB);
+    } else if (auto scan = letter_scan(final)) {
+        extended(out, scan);
+    } else if (!csi) {
+        if (auto ch = keypad_char(final)) key(out, ch);
+    }
+}

@@ -1,0 +1,170 @@
+// The renderer: a frame diff in screen order with a model of the terminal's
+// cursor and pen, so that each move and colour change is sent only when needed.
+#include "console/device/renderer.h"
+
+#include <array>
+#include <string_view>
+
+#include "console/cp737.h"
+
+namespace {
+
+// ANSI colour index of each DOS colour 0..7 (black, blue, green, cyan, red,
+// magenta, brown, light grey).
+constexpr std::array<int, 8> ANSI_OF_DOS = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void append_number(std::string& out, int n) { out += std::to_string(n); }
+
+// Cursor position (CUP), shortest form.
+std::string cup(int row, int column) {
+    std::string s = "\x1b[";
+    if (row != 1 || column != 1) {
+        append_number(s, row);
+        if (column != 1) {
+            s += ';';
+            append_number(s, column);
+        }
+    }
+    s += 'H';
+    return s;
+}
+
+std::string cursor_forward(int n) {
+    std::string s = "\x1b[";
+    if (n != 1) append_number(s, n);
+    s += 'C';
+    return s;
+}
+
+// Control codes and DEL show as blanks, as on the console.
+std::string glyph(std::uint8_t ch) {
+    if (ch < 32 || ch == 127) return " ";
+    return cp737::to_utf8(ch);
+}
+
+}  // namespace
+
+int sgr_foreground(int dos_color) {
+    const int base = ANSI_OF_DOS[static_cast<std::size_t>(dos_color & 7)];
+    return (dos_color & 8) ? 90 + base : 30 + base;
+}
+
+int sgr_background(int dos_color) { return 40 + ANSI_OF_DOS[static_cast<std::size_t>(dos_color & 7)]; }
+
+void Renderer::invalidate() {
+    valid_ = false;
+    pen_known_ = false;
+    cursor_row_ = cursor_column_ = 0;
+    cursor_visible_ = -1;
+}
+
+std::string Renderer::render(const Screen& screen) {
+    std::string out;
+    if (!valid_) {
+        // Blank what lies beyond 80x25 too; the cells themselves are all written.
+        out += "\x1b[0m\x1b[2J";
+        pen_known_ = false;
+    }
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+        for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+            const Cell& cell = screen.at(row, column);
+            if (valid_ && cell == sent_.at(row, column)) continue;
+            move_to(out, screen, row, column);
+            set_pen(out, cell);
+            put_cell(out, cell, row, column);
+            sent_.at(row, column) = cell;
+        }
+    }
+    valid_ = true;
+    // A hidden cursor is left where the drawing ended: placing it would cost
+    // bytes in every frame of an animation for nothing to see.
+    if (screen.cursor_visible && (cursor_row_ != screen.cursor_row || cursor_column_ != screen.cursor_column)) {
+        out += cup(screen.cursor_row, screen.cursor_column);
+        cursor_row_ = screen.cursor_row;
+        cursor_column_ = screen.cursor_column;
+    }
+    if (cursor_visible_ != static_cast<int>(screen.cursor_visible)) {
+        out += screen.cursor_visible ? "\x1b[?25h" : "\x1b[?25l";
+        cursor_visible_ = screen.cursor_visible;
+    }
+    return out;
+}
+
+// Chooses the cheapest way from the known cursor position to (row, column):
+// CUP, CR, CR LF, a forward move, or writing through unchanged cells.
+void Renderer::move_to(std::string& out, const Screen& screen, int row, int column) {
+    if (cursor_row_ == row && cursor_column_ == column) return;
+    std::string best = cup(row, column);
+    auto consider = [&best](std::string candidate) {
+        if (candidate.size() < best.size()) best = std::move(candidate);
+    };
+    if (cursor_row_ == row && column == 1) consider("\r");
+    if (cursor_row_ != 0 && cursor_row_ + 1 == row && column == 1) consider("\r\n");
+    const bool same_row_ahead = cursor_row_ == row && cursor_column_ >= 1 && cursor_column_ < column;
+    if (same_row_ahead) {
+        consider(cursor_forward(column - cursor_column_));
+        // The cells between are unchanged (the frame goes in screen order), so
+        // rewriting them is invisible if the pen is already theirs.
+        if (valid_ && pen_known_) {
+            std::string through;
+            bool same_pen = true;
+            for (int c = cursor_column_; c < column && same_pen && through.size() < best.size(); ++c) {
+                const Cell& gap = screen.at(row, c);
+                same_pen = Pen{static_cast<std::uint8_t>(gap.fg & 15), static_cast<std::uint8_t>(gap.bg & 7), gap.blink} == pen_;
+                through += glyph(gap.ch);
+            }
+            if (same_pen) consider(std::move(through));
+        }
+    }
+    out += best;
+    cursor_row_ = row;
+    cursor_column_ = column;
+}
+
+void Renderer::set_pen(std::string& out, const Cell& cell) {
+    const Pen want{static_cast<std::uint8_t>(cell.fg & 15), static_cast<std::uint8_t>(cell.bg & 7), cell.blink};
+    if (pen_known_ && want == pen_) return;
+    std::string params;
+    auto add = [&params](int n) {
+        if (!params.empty()) params += ';';
+        append_number(params, n);
+    };
+    if (!pen_known_) {
+        add(0);
+        if (want.blink) add(5);
+        add(sgr_foreground(want.fg));
+        add(sgr_background(want.bg));
+    } else {
+        if (want.blink != pen_.blink) add(want.blink ? 5 : 25);
+        if (want.fg != pen_.fg) add(sgr_foreground(want.fg));
+        if (want.bg != pen_.bg) add(sgr_background(want.bg));
+    }
+    out += "\x1b[" + params + "m";
+    pen_ = want;
+    pen_known_ = true;
+}
+
+void Renderer::put_cell(std::string& out, const Cell& cell, int row, int column) {
+    out += glyph(cell.ch);
+    cursor_row_ = row;
+    cursor_column_ = column + 1;  // 81: the wrap is pending
+}
+
+std::string Renderer::render_too_small(int rows, int columns) {
+    invalidate();
+    const std::string now = std::to_string(columns) + "x" + std::to_string(rows);
+    std::string out = "\x1b[0m\x1b[2J";
+    // Short lines, each placed by itself, so that a narrow window still shows them.
+    const std::string lines[] = {
+        cp737::to_utf8("Το παράθυρο είναι μικρό."_cp),
+        cp737::to_utf8("Χρειάζεται 80x25, τώρα "_cp) + now + ".",
+        cp737::to_utf8("The window is too small."_cp),
+        cp737::to_utf8("It needs 80x25, now "_cp) + now + ".",
+    };
+    int row = 1;
+    for (const std::string& line : lines) {
+        out += cup(row++, 1) + line;
+    }
+    out += "\x1b[?25l";
+    return out;
+}

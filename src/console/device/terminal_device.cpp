@@ -1,0 +1,338 @@
+// The terminal device: every change to the terminal is a step with its undo;
+// waits are poll(2) with a deadline, and signals are acted on in the main flow.
+#include "console/device/terminal_device.h"
+
+#include <limits.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+
+#include "console/device/terminal_signals.h"
+
+namespace {
+
+constexpr std::string_view ENTER_ALTERNATE_SCREEN = "\x1b[?1049h";
+// Colours reset and cursor shown before the main screen comes back.
+constexpr std::string_view LEAVE_ALTERNATE_SCREEN = "\x1b[0m\x1b[?25h\x1b[?1049l";
+
+bool g_device_active = false;
+
+std::int64_t monotonic_ns() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+termios make_raw(termios t) {
+    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    // ISIG off: Ctrl+C, Ctrl+Z and Ctrl+\ arrive as bytes.
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    t.c_cflag |= CS8;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    return t;
+}
+
+enum class WriteResult { DONE, INTERRUPTED, FAILED };
+
+// Writes everything, over partial writes. EINTR is retried unless a
+// terminating signal is waiting to be acted on.
+WriteResult write_all(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = write(fd, data.data(), data.size());
+        if (n > 0) {
+            data.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            if (terminal_signals::fatal_signal() != 0) return WriteResult::INTERRUPTED;
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            poll(&p, 1, 100);
+        } else {
+            return WriteResult::FAILED;
+        }
+    }
+    return WriteResult::DONE;
+}
+
+// The directory the running program was started from, or empty (errno set).
+std::string program_directory() {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return {};
+    const std::string exe(path, static_cast<std::size_t>(n));
+    const auto slash = exe.rfind('/');
+    return slash == std::string::npos ? std::string() : exe.substr(0, slash == 0 ? 1 : slash);
+}
+
+}  // namespace
+
+TerminalDevice::TerminalDevice() : TerminalDevice(STDIN_FILENO, STDOUT_FILENO) {}
+
+TerminalDevice::TerminalDevice(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
+    if (g_device_active) throw std::logic_error("only one terminal device at a time");
+    if (tcgetattr(in_fd_, &original_) != 0) throw std::system_error(errno, std::generic_category(), "tcgetattr");
+    raw_ = make_raw(original_);
+    origin_ns_ = monotonic_ns();
+    g_device_active = true;
+    try {
+        apply(Step::SIGNALS);
+        apply(Step::RAW_MODE);
+        // Keys typed before the program started are not answers to it.
+        tcflush(in_fd_, TCIFLUSH);
+        apply(Step::ALTERNATE_SCREEN);
+        check_size();
+    } catch (...) {
+        restore();
+        throw;
+    }
+}
+
+TerminalDevice::~TerminalDevice() { restore(); }
+
+void TerminalDevice::apply(Step step) {
+    switch (step) {
+        case Step::SIGNALS:
+            terminal_signals::install();
+            break;
+        case Step::RAW_MODE:
+            if (tcsetattr(in_fd_, TCSANOW, &raw_) != 0)
+                throw std::system_error(errno, std::generic_category(), "tcsetattr");
+            break;
+        case Step::ALTERNATE_SCREEN:
+            write_all(out_fd_, ENTER_ALTERNATE_SCREEN);
+            renderer_.invalidate();
+            break;
+    }
+    applied_.push_back(step);
+}
+
+void TerminalDevice::undo(Step step) noexcept {
+    switch (step) {
+        case Step::SIGNALS: terminal_signals::uninstall(); break;
+        case Step::RAW_MODE: tcsetattr(in_fd_, TCSANOW, &original_); break;
+        case Step::ALTERNATE_SCREEN: write_all(out_fd_, LEAVE_ALTERNATE_SCREEN); break;
+    }
+}
+
+void TerminalDevice::restore() noexcept {
+    while (!applied_.empty()) {
+        const Step step = applied_.back();
+        applied_.pop_back();
+        undo(step);
+    }
+    g_device_active = false;
+}
+
+void TerminalDevice::leave_terminal() noexcept {
+    while (!applied_.empty() && applied_.back() != Step::SIGNALS) {
+        const Step step = applied_.back();
+        applied_.pop_back();
+        undo(step);
+    }
+}
+
+void TerminalDevice::enter_terminal() {
+    apply(Step::RAW_MODE);
+    apply(Step::ALTERNATE_SCREEN);
+}
+
+void TerminalDevice::service() {
+    if (const int sig = terminal_signals::fatal_signal()) {
+        restore();
+        throw TerminalEnded{128 + sig};
+    }
+    if (terminal_signals::take_suspend()) suspend();
+    if (terminal_signals::take_continued()) {
+        // Stopped and continued from outside: the shell may have changed the
+        // mode and the screen meanwhile.
+        tcsetattr(in_fd_, TCSANOW, &raw_);
+        renderer_.invalidate();
+        check_size();
+    }
+    if (terminal_signals::take_resized()) {
+        renderer_.invalidate();
+        check_size();
+    }
+}
+
+void TerminalDevice::suspend() {
+    leave_terminal();
+    raise(SIGSTOP);
+    // Running again: the SIGCONT that woke us is this resume.
+    terminal_signals::take_continued();
+    enter_terminal();
+    check_size();
+}
+
+// Shows the notice when the window is smaller than 80x25, or the screen
+// (repainted whole) when it is large enough again or was resized.
+void TerminalDevice::check_size() {
+    winsize ws{};
+    const bool known = ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0;
+    const bool small = known && (ws.ws_row < SCREEN_ROWS || ws.ws_col < SCREEN_COLUMNS);
+    if (small) {
+        too_small_ = true;
+        send(renderer_.render_too_small(ws.ws_row, ws.ws_col));
+        return;
+    }
+    if (too_small_) renderer_.invalidate();
+    too_small_ = false;
+    repaint();
+}
+
+void TerminalDevice::repaint() {
+    if (has_wanted_ && !too_small_) send(renderer_.render(wanted_));
+}
+
+void TerminalDevice::hang_up() {
+    restore();
+    throw TerminalEnded{128 + SIGHUP};
+}
+
+void TerminalDevice::send(const std::string& bytes) {
+    if (bytes.empty()) return;
+    switch (write_all(out_fd_, bytes)) {
+        case WriteResult::DONE: return;
+        case WriteResult::INTERRUPTED:
+            // The frame is not all out; the next one must not build on it.
+            renderer_.invalidate();
+            service();
+            return;
+        case WriteResult::FAILED: hang_up();
+    }
+}
+
+void TerminalDevice::present(const Screen& screen) {
+    service();
+    wanted_ = screen;
+    has_wanted_ = true;
+    std::string frame = too_small_ ? std::string() : renderer_.render(screen);
+    frame += due_beeps();
+    send(frame);
+}
+
+std::int64_t TerminalDevice::now_us() { return (monotonic_ns() - origin_ns_) / 1000; }
+
+void TerminalDevice::collect_keys(std::deque<Key>& keys) {
+    service();
+    send(due_beeps());
+    // Bounded, so that a flood of input cannot keep the program from running.
+    for (int i = 0; i < 64 && wait_for_input(now_us()); ++i) read_input(keys);
+    decoder_.expire(now_us(), decoded_);
+    dispatch(keys);
+}
+
+void TerminalDevice::wait_for_key(std::deque<Key>& keys) { pump(keys, std::nullopt, true); }
+
+void TerminalDevice::sleep_until(std::int64_t deadline_us, std::deque<Key>& keys) {
+    pump(keys, deadline_us, false);
+}
+
+void TerminalDevice::pump(std::deque<Key>& keys, std::optional<std::int64_t> until_us, bool until_key) {
+    const std::size_t had = keys.size();
+    for (;;) {
+        service();
+        send(due_beeps());
+        const std::int64_t now = now_us();
+        if (until_key && keys.size() > had) return;
+        if (until_us && now >= *until_us) return;
+        std::optional<std::int64_t> wake = until_us;
+        auto earlier = [&wake](std::optional<std::int64_t> t) {
+            if (t && (!wake || *t < *wake)) wake = t;
+        };
+        earlier(decoder_.deadline_us());
+        if (!beeps_.empty()) earlier(beeps_.front());
+        if (wait_for_input(wake)) {
+            read_input(keys);
+        } else {
+            // Nothing more came: a lone Esc whose time is up is the Esc key.
+            decoder_.expire(now_us(), decoded_);
+            dispatch(keys);
+        }
+    }
+}
+
+// Waits until input can be read (true) or `wake_us` has come, a signal
+// arrived, or the call was interrupted (false). No deadline: wait for ever.
+bool TerminalDevice::wait_for_input(std::optional<std::int64_t> wake_us) {
+    int timeout_ms = -1;
+    if (wake_us) {
+        const std::int64_t left_us = *wake_us - now_us();
+        // Rounded up: waking before the deadline would only loop back here.
+        timeout_ms = left_us <= 0 ? 0 : static_cast<int>(std::min<std::int64_t>((left_us + 999) / 1000, INT_MAX));
+    }
+    pollfd fds[2] = {{in_fd_, POLLIN, 0}, {terminal_signals::wake_fd(), POLLIN, 0}};
+    const int ready = poll(fds, 2, timeout_ms);
+    if (ready <= 0) return false;
+    if (fds[1].revents) terminal_signals::drain_wake();
+    return fds[0].revents != 0;
+}
+
+void TerminalDevice::read_input(std::deque<Key>& keys) {
+    char buffer[256];
+    const ssize_t n = read(in_fd_, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    // End of file or an error (EIO when the terminal is gone): never spin.
+    if (n <= 0) hang_up();
+    decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now_us(), decoded_);
+    dispatch(keys);
+}
+
+void TerminalDevice::dispatch(std::deque<Key>& keys) {
+    for (std::size_t i = 0; i < decoded_.size(); ++i) {
+        switch (decoded_[i].kind) {
+            case InputKind::KEY: keys.push_back(std::move(decoded_[i].key)); break;
+            case InputKind::STOP_REQUEST: stop_ = true; break;
+            case InputKind::SUSPEND: suspend(); break;
+        }
+    }
+    decoded_.clear();
+}
+
+bool TerminalDevice::stop_requested() { return stop_ || terminal_signals::stop_requested(); }
+
+void TerminalDevice::sound_beep(std::int64_t start_us) { beeps_.push_back(start_us); }
+
+std::string TerminalDevice::due_beeps() {
+    std::string bells;
+    const std::int64_t now = now_us();
+    while (!beeps_.empty() && beeps_.front() <= now) {
+        bells += '\a';
+        beeps_.pop_front();
+    }
+    return bells;
+}
+
+TimeOfDay TerminalDevice::time_of_day() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm local{};
+    localtime_r(&ts.tv_sec, &local);
+    return {local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), static_cast<int>(ts.tv_nsec / 10'000'000)};
+}
+
+int TerminalDevice::replace_program(const std::string& file_name) {
+    const std::string directory = program_directory();
+    if (directory.empty()) return errno ? errno : ENOENT;
+    const std::string path = directory + (directory == "/" ? "" : "/") + file_name;
+    // Found and runnable before the terminal is touched at all.
+    if (access(path.c_str(), X_OK) != 0) return errno;
+    // The next program finds the terminal in its ordinary mode, and the
+    // screen (still the alternate one) as it is.
+    tcsetattr(in_fd_, TCSANOW, &original_);
+    char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    execv(path.c_str(), argv);
+    const int error = errno;
+    tcsetattr(in_fd_, TCSANOW, &raw_);
+    return error;
+}

@@ -1,0 +1,83 @@
+// The device on a real terminal: raw mode and the alternate screen, frames,
+// keys, time, beeps, signals and the hand-over to another program.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/device/device.h"
+#include "console/device/key_decoder.h"
+#include "console/device/renderer.h"
+
+// Thrown once the terminal has been restored, when the program must end: a
+// terminating signal or a hang-up. `exit_status` is 128 + the signal.
+struct TerminalEnded {
+    int exit_status;
+};
+
+class TerminalDevice final : public Device {
+public:
+    // Takes over the terminal on standard input and output. Throws
+    // std::system_error when they are not a terminal.
+    TerminalDevice();
+    TerminalDevice(int in_fd, int out_fd);
+    ~TerminalDevice() override;
+    TerminalDevice(const TerminalDevice&) = delete;
+    TerminalDevice& operator=(const TerminalDevice&) = delete;
+
+    // Gives the terminal back as it was: colours reset, cursor shown, main
+    // screen, original mode, signal handlers. Safe to call more than once.
+    void restore() noexcept;
+
+    void present(const Screen& screen) override;
+    std::int64_t now_us() override;
+    void collect_keys(std::deque<Key>& keys) override;
+    void wait_for_key(std::deque<Key>& keys) override;
+    void sleep_until(std::int64_t deadline_us, std::deque<Key>& keys) override;
+    bool stop_requested() override;
+    void sound_beep(std::int64_t start_us) override;
+    TimeOfDay time_of_day() override;
+    int replace_program(const std::string& file_name) override;
+
+private:
+    // What start-up changes, undone in reverse order.
+    enum class Step : std::uint8_t { SIGNALS, RAW_MODE, ALTERNATE_SCREEN };
+    void apply(Step step);
+    void undo(Step step) noexcept;
+    void leave_terminal() noexcept;  // undoes all but SIGNALS
+    void enter_terminal();
+
+    void service();  // acts on what the signal handlers recorded
+    void suspend();
+    void check_size();
+    void repaint();
+    [[noreturn]] void hang_up();
+
+    // Reads and decodes input until `until_us` or, with `until_key`, a key.
+    void pump(std::deque<Key>& keys, std::optional<std::int64_t> until_us, bool until_key);
+    bool wait_for_input(std::optional<std::int64_t> wake_us);
+    void read_input(std::deque<Key>& keys);
+    void dispatch(std::deque<Key>& keys);
+    std::string due_beeps();
+    void send(const std::string& bytes);
+
+    int in_fd_;
+    int out_fd_;
+    std::int64_t origin_ns_ = 0;
+    termios original_{};
+    termios raw_{};
+    std::vector<Step> applied_;
+    KeyDecoder decoder_;
+    std::vector<DecodedInput> decoded_;
+    Renderer renderer_;
+    Screen wanted_;  // the last screen presented, for repaints
+    bool has_wanted_ = false;
+    bool too_small_ = false;
+    bool stop_ = false;
+    std::deque<std::int64_t> beeps_;  // start times, in order
+};

@@ -1,0 +1,219 @@
+// Key decoder: byte sequences of each terminal family -> keys and events,
+// whole and split at every byte, and the lone Esc timing.
+#include "console/device/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Out = std::vector<DecodedInput>;
+
+DecodedInput k(unsigned char ch) { return {InputKind::KEY, Key(1, static_cast<char>(ch))}; }
+DecodedInput ext(unsigned char scan) { return {InputKind::KEY, Key{'\0', static_cast<char>(scan)}}; }
+const DecodedInput STOP{InputKind::STOP_REQUEST, {}};
+const DecodedInput SUSPEND{InputKind::SUSPEND, {}};
+
+std::string show(const Out& out) {
+    std::string s;
+    for (const auto& d : out) {
+        if (d.kind == InputKind::STOP_REQUEST) s += "[stop]";
+        else if (d.kind == InputKind::SUSPEND) s += "[suspend]";
+        else {
+            s += "[";
+            for (char c : d.key) s += std::to_string(static_cast<unsigned char>(c)) + " ";
+            s.back() = ']';
+        }
+    }
+    return s;
+}
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    Out want;
+};
+
+const Case CASES[] = {
+    // Plain bytes
+    {"letter", "a", {k('a')}},
+    {"enter CR", "\r", {k(13)}},
+    {"enter LF", "\n", {k(13)}},
+    {"CR LF counts once", "\r\n", {k(13)}},
+    {"two CR LF", "\r\n\r\n", {k(13), k(13)}},
+    {"LF CR is two", "\n\r", {k(13), k(13)}},
+    {"two LF", "\n\n", {k(13), k(13)}},
+    {"CR x LF", "\rx\n", {k(13), k('x'), k(13)}},
+    {"DEL is backspace", "\x7f", {k(8)}},
+    {"ctrl H is backspace", "\x08", {k(8)}},
+    {"tab passes", "\t", {k(9)}},
+    {"other control passes", "\x01\x1c", {k(1), k(28)}},
+    {"NUL dropped", std::string("\0a", 2), {k('a')}},
+    {"ctrl C is the stop request", "a\x03" "b", {k('a'), STOP, k('b')}},
+    {"ctrl Z is suspend", "\x1a", {SUSPEND}},
+    // xterm / VT100, CSI and SS3
+    {"up", "\x1b[A", {ext(72)}},
+    {"down", "\x1b[B", {ext(80)}},
+    {"right", "\x1b[C", {ext(77)}},
+    {"left", "\x1b[D", {ext(75)}},
+    {"home", "\x1b[H", {ext(71)}},
+    {"end", "\x1b[F", {ext(79)}},
+    {"ss3 arrows", "\x1bOA\x1bOB\x1bOC\x1bOD", {ext(72), ext(80), ext(77), ext(75)}},
+    {"ss3 home end", "\x1bOH\x1bOF", {ext(71), ext(79)}},
+    {"F1-F4 ss3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {ext(59), ext(60), ext(61), ext(62)}},
+    {"F5-F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~", {ext(63), ext(64), ext(65), ext(66), ext(67), ext(68)}},
+    {"F11 F12", "\x1b[23~\x1b[24~", {ext(133), ext(134)}},
+    {"ins del pgup pgdn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {ext(82), ext(83), ext(73), ext(81)}},
+    // VT220 and rxvt
+    {"vt220 home end", "\x1b[1~\x1b[4~", {ext(71), ext(79)}},
+    {"vt220 F1-F4", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {ext(59), ext(60), ext(61), ext(62)}},
+    {"rxvt home end", "\x1b[7~\x1b[8~", {ext(71), ext(79)}},
+    {"rxvt shift insert", "\x1b[2$", {ext(82)}},
+    {"rxvt ctrl delete, ctrl F1", "\x1b[3^\x1b[11^", {ext(83), ext(59)}},
+    {"rxvt shift up, ctrl left", "\x1b[a\x1bOd", {ext(72), ext(75)}},
+    // Linux console
+    {"linux F1-F5", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {ext(59), ext(60), ext(61), ext(62), ext(63)}},
+    {"linux unknown dropped", "\x1b[[Zq", {k('q')}},
+    // Modifier forms give the plain key
+    {"ctrl up", "\x1b[1;5A", {ext(72)}},
+    {"shift F1", "\x1b[1;2P", {ext(59)}},
+    {"alt home", "\x1b[1;3H", {ext(71)}},
+    {"ctrl pgup", "\x1b[5;5~", {ext(73)}},
+    {"shift F5", "\x1b[15;2~", {ext(63)}},
+    {"shift tab", "\x1b[Z", {ext(15)}},
+    // Keypad in application mode, should a terminal use it: its keys stay characters
+    {"keypad minus", "\x1bOm", {k('-')}},
+    {"keypad digits and enter", "\x1bOp\x1bOy\x1bOM", {k('0'), k('9'), k(13)}},
+    // UTF-8 -> code page 737
+    {"greek small alpha", "\xce\xb1", {k(0x98)}},
+    {"greek capital omega", "\xce\xa9", {k(0x97)}},
+    {"accented alpha", "\xce\xac", {k(0xE1)}},
+    {"final sigma", "\xcf\x82", {k(0xAA)}},
+    {"word", "\xce\xbd\xce\xb1\xce\xb9", {k(0xA4), k(0x98), k(0xA0)}},
+    {"box drawing", "\xe2\x95\x90", {k(0xCD)}},
+    {"outside cp737 ignored", "\xc3\xa9" "a\xe2\x82\xac\xf0\x9f\x98\x80" "b", {k('a'), k('b')}},
+    {"invalid bytes dropped", "\xff\x80" "a\xc0\x80" "b", {k('a'), k('b')}},
+    {"cut short utf8 drops, next byte counts", "\xce" "a", {k('a')}},
+    {"overlong dropped", "\xe0\x80\xa1z", {k('z')}},
+    // Unknown sequences are dropped whole, never leaked as letters
+    {"device attributes", "\x1b[?1;2cx", {k('x')}},
+    {"bracketed paste marker", "\x1b[200~y", {k('y')}},
+    {"unknown tilde", "\x1b[99~a", {k('a')}},
+    {"focus in", "\x1b[Ia", {k('a')}},
+    {"mouse report", "\x1b[<0;10;5Mz", {k('z')}},
+    {"cursor report", "\x1b[12;40Rw", {k('w')}},
+    {"unknown letter", "\x1b[1;5Xq", {k('q')}},
+    {"unknown ss3", "\x1bOZq", {k('q')}},
+    {"overlong sequence", "\x1b[" + std::string(40, '1') + "~a", {k('a')}},
+    {"control byte breaks a sequence", "\x1b[1\r", {k(13)}},
+    {"ctrl C inside a sequence", "\x1b[1;\x03", {STOP}},
+    // Esc followed by something that is not a sequence
+    {"esc then letter", "\x1bx", {k(27), k('x')}},
+    {"esc then sequence", "\x1b\x1b[A", {k(27), ext(72)}},
+    {"esc then greek", "\x1b\xce\xb1", {k(27), k(0x98)}},
+    {"esc then enter", "\x1b\r", {k(27), k(13)}},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class DecoderTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DecoderTable, WholeAndSplitAtEveryByte) {
+    const Case& c = GetParam();
+    KeyDecoder whole;
+    Out out;
+    whole.feed(c.bytes, 0, out);
+    EXPECT_EQ(show(out), show(c.want)) << "fed whole";
+    EXPECT_FALSE(whole.deadline_us()) << "nothing left pending";
+
+    // One byte per read, late ones included: a sequence waits for its bytes.
+    KeyDecoder split;
+    Out split_out;
+    std::int64_t t = 0;
+    for (char ch : c.bytes) split.feed(std::string_view(&ch, 1), t += 70'000, split_out);
+    EXPECT_EQ(show(split_out), show(c.want)) << "fed byte by byte";
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, DecoderTable, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                             std::string name;
+                             for (const char* p = param.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+TEST(KeyDecoderTiming, LoneEscAfterTimeout) {
+    KeyDecoder d;
+    Out out;
+    d.feed("\x1b", 1'000, out);
+    ASSERT_EQ(d.deadline_us(), 1'000 + KeyDecoder::ESC_TIMEOUT_US);
+    d.expire(1'000 + KeyDecoder::ESC_TIMEOUT_US - 1, out);
+    EXPECT_TRUE(out.empty());
+    d.expire(1'000 + KeyDecoder::ESC_TIMEOUT_US, out);
+    EXPECT_EQ(show(out), show({k(27)}));
+    EXPECT_FALSE(d.deadline_us());
+}
+
+TEST(KeyDecoderTiming, DeadlineCountsFromTheLastByte) {
+    KeyDecoder d;
+    Out out;
+    d.feed("\x1b", 0, out);
+    d.feed("[", 60'000, out);
+    EXPECT_EQ(d.deadline_us(), 60'000 + KeyDecoder::ESC_TIMEOUT_US);
+    d.expire(120'000, out);
+    d.feed("B", 130'000, out);
+    EXPECT_EQ(show(out), show({ext(80)}));
+}
+
+TEST(KeyDecoderTiming, AfterTheTimeoutTheRestIsTyped) {
+    KeyDecoder d;
+    Out out;
+    d.feed("\x1b", 0, out);
+    d.expire(200'000, out);
+    d.feed("[A", 210'000, out);
+    EXPECT_EQ(show(out), show({k(27), k('['), k('A')}));
+}
+
+TEST(KeyDecoderTiming, EscAndIntroducerTypedQuicklyAreKeys) {
+    for (const char* intro : {"\x1b[", "\x1bO"}) {
+        KeyDecoder d;
+        Out out;
+        d.feed(intro, 0, out);
+        d.expire(KeyDecoder::ESC_TIMEOUT_US, out);
+        EXPECT_EQ(show(out), show({k(27), k(static_cast<unsigned char>(intro[1]))}));
+    }
+}
+
+TEST(KeyDecoderTiming, UnfinishedSequenceIsDroppedNotTyped) {
+    KeyDecoder d;
+    Out out;
+    d.feed("\x1b[1;5", 0, out);
+    d.expire(KeyDecoder::ESC_TIMEOUT_US, out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(d.deadline_us());
+    d.feed("a", KeyDecoder::ESC_TIMEOUT_US + 1, out);
+    EXPECT_EQ(show(out), show({k('a')}));
+}
+
+TEST(KeyDecoderTiming, UnfinishedUtf8IsDroppedAtTheTimeout) {
+    KeyDecoder d;
+    Out out;
+    d.feed("\xce", 0, out);
+    ASSERT_TRUE(d.deadline_us());
+    d.expire(KeyDecoder::ESC_TIMEOUT_US, out);
+    d.feed("\xb1" "a", KeyDecoder::ESC_TIMEOUT_US + 1, out);
+    EXPECT_EQ(show(out), show({k('a')}));
+}
+
+TEST(KeyDecoderTiming, ExpireWithNothingPendingDoesNothing) {
+    KeyDecoder d;
+    Out out;
+    d.feed("ab", 0, out);
+    d.expire(10'000'000, out);
+    EXPECT_EQ(show(out), show({k('a'), k('b')}));
+}
+
+}  // namespace

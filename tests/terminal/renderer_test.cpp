@@ -1,0 +1,328 @@
+// Renderer: frames replayed on a minimal terminal model must give the Screen;
+// diffs send only changed cells, within the byte budgets; colours by name.
+#include "console/device/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "console/cp737.h"
+
+namespace {
+
+// DOS colour of each ANSI index (by name: ANSI 1 red is DOS 4, ...), written
+// out here independently of the renderer's table.
+constexpr int DOS_OF_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Just enough of a VT100-style terminal for the renderer's output: CUP, CUF,
+// CR, LF, ED 2, SGR 0/5/25/30-37/40-47/90-97, DECTCEM, deferred wrap, UTF-8.
+struct TerminalModel {
+    Screen screen;  // cells as shown; the cursor as the terminal has it
+    int fg = -1, bg = -1;  // -1: the terminal's default
+    bool blink = false;
+    bool pending_wrap = false;
+    bool visible = true;
+
+    void feed(std::string_view bytes) {
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            const unsigned char b = static_cast<unsigned char>(bytes[i]);
+            if (b == 0x1b) {
+                ASSERT_LT(i + 1, bytes.size());
+                ASSERT_EQ(bytes[i + 1], '[') << "only CSI is expected";
+                std::size_t j = i + 2;
+                while (j < bytes.size() && !(bytes[j] >= 0x40 && bytes[j] <= 0x7e)) ++j;
+                ASSERT_LT(j, bytes.size()) << "unfinished CSI";
+                csi(bytes.substr(i + 2, j - i - 2), bytes[j]);
+                i = j + 1;
+            } else if (b == '\r') {
+                screen.cursor_column = 1;
+                pending_wrap = false;
+                ++i;
+            } else if (b == '\n') {
+                ASSERT_LT(screen.cursor_row, SCREEN_ROWS) << "a line feed would scroll";
+                ++screen.cursor_row;
+                pending_wrap = false;
+                ++i;
+            } else {
+                ASSERT_GE(b, 0x20) << "control byte in a frame";
+                std::size_t pos = i;
+                auto cp = cp737::decode_utf8(bytes, pos);
+                ASSERT_TRUE(cp) << "bad UTF-8 at " << i;
+                auto ch = cp737::from_unicode(*cp);
+                ASSERT_TRUE(ch);
+                print(*ch);
+                i = pos;
+            }
+        }
+    }
+
+    void print(std::uint8_t ch) {
+        if (pending_wrap) {
+            ASSERT_LT(screen.cursor_row, SCREEN_ROWS) << "writing past the last cell would scroll";
+            ++screen.cursor_row;
+            screen.cursor_column = 1;
+            pending_wrap = false;
+        }
+        ASSERT_GE(fg, 0) << "cell written with the default colours";
+        Cell& cell = screen.at(screen.cursor_row, screen.cursor_column);
+        cell = Cell{ch, static_cast<std::uint8_t>(fg), blink, static_cast<std::uint8_t>(bg)};
+        if (screen.cursor_column == SCREEN_COLUMNS) pending_wrap = true;
+        else ++screen.cursor_column;
+    }
+
+    void csi(std::string_view params, char final) {
+        if (params == "?25" && (final == 'h' || final == 'l')) {
+            visible = final == 'h';
+            return;
+        }
+        std::vector<int> n;
+        std::string cur;
+        for (char c : std::string(params) + ";") {
+            if (c == ';') {
+                n.push_back(cur.empty() ? -1 : std::stoi(cur));
+                cur.clear();
+            } else {
+                ASSERT_TRUE(c >= '0' && c <= '9') << "unexpected parameter " << params;
+                cur += c;
+            }
+        }
+        auto arg = [&](std::size_t k, int dflt) { return k < n.size() && n[k] >= 0 ? n[k] : dflt; };
+        pending_wrap = false;
+        switch (final) {
+            case 'H':
+                screen.cursor_row = arg(0, 1);
+                screen.cursor_column = arg(1, 1);
+                break;
+            case 'C':
+                screen.cursor_column = std::min(SCREEN_COLUMNS, screen.cursor_column + arg(0, 1));
+                break;
+            case 'J':
+                ASSERT_EQ(arg(0, 0), 2);
+                for (auto& row : screen.cells)
+                    for (auto& cell : row) cell = Cell{'?', 0, false, 0};  // unknown until written
+                break;
+            case 'm':
+                for (int p : n) {
+                    if (p <= 0) { fg = bg = -1; blink = false; }
+                    else if (p == 5) blink = true;
+                    else if (p == 25) blink = false;
+                    else if (p >= 30 && p <= 37) fg = DOS_OF_ANSI[p - 30];
+                    else if (p >= 90 && p <= 97) fg = 8 + DOS_OF_ANSI[p - 90];
+                    else if (p >= 40 && p <= 47) bg = DOS_OF_ANSI[p - 40];
+                    else FAIL() << "unexpected SGR " << p;
+                }
+                break;
+            default:
+                FAIL() << "unexpected CSI final " << final;
+        }
+    }
+
+    // Whether the terminal shows `want` (cells, and the cursor when visible).
+    void expect_shows(const Screen& want) const {
+        for (int r = 1; r <= SCREEN_ROWS; ++r)
+            for (int c = 1; c <= SCREEN_COLUMNS; ++c) {
+                Cell w = want.at(r, c);
+                if (w.ch < 32 || w.ch == 127) w.ch = ' ';
+                ASSERT_EQ(screen.at(r, c), w) << "row " << r << " column " << c;
+            }
+        EXPECT_EQ(visible, want.cursor_visible);
+        if (want.cursor_visible) {
+            EXPECT_FALSE(pending_wrap);
+            EXPECT_EQ(screen.cursor_row, want.cursor_row);
+            EXPECT_EQ(screen.cursor_column, want.cursor_column);
+        }
+    }
+};
+
+void put(Screen& s, int row, int column, std::string_view cp, int fg = 7, int bg = 0, bool blink = false) {
+    for (char ch : cp)
+        s.at(row, column++) = Cell{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(fg), blink,
+                                   static_cast<std::uint8_t>(bg)};
+}
+
+// The title screen's layout: a box of double lines, the banner, Greek lines.
+Screen title_screen() {
+    Screen s;
+    std::string top(std::string_view("╔"_cp));
+    for (int i = 0; i < 36; ++i) top += "═"_cp;
+    top += "╗"_cp;
+    std::string bottom(top);
+    bottom.front() = "╚"_cp[0];
+    bottom.back() = "╝"_cp[0];
+    put(s, 7, 20, top);
+    put(s, 8, 20, "║"_cp);
+    put(s, 8, 33, "ΖΕΡΒΟΚΑΝΤ"_cp);
+    put(s, 8, 57, "║"_cp);
+    put(s, 9, 20, bottom);
+    std::string banner;
+    while (banner.size() < 80) banner += "ΝΙΜ ΠΑΙΧΝΙΔΙ "_cp;
+    put(s, 15, 1, std::string_view(banner).substr(0, 80), 0, 7);
+    put(s, 20, 25, "Για οδηγίες πατήστε <ENTER>."_cp);
+    put(s, 22, 17, "Για είσοδο στο παιχνίδι πατήστε άλλο κουμπί."_cp);
+    s.cursor_row = 23;
+    s.cursor_column = 1;
+    return s;
+}
+
+TEST(Renderer, FirstFrameIsCompleteAndUnder4KB) {
+    Renderer r;
+    TerminalModel t;
+    const Screen s = title_screen();
+    const std::string frame = r.render(s);
+    t.feed(frame);
+    t.expect_shows(s);
+    EXPECT_LT(frame.size(), 4096u);
+    EXPECT_EQ(frame.rfind("\x1b[0m\x1b[2J", 0), 0u) << "starts from a known state";
+}
+
+TEST(Renderer, AFullScreenOfGreekTextStaysUnder4KB) {
+    // A help page: 22 rows of 79 characters of Greek prose.
+    Screen s;
+    std::string line;
+    while (line.size() < 79) line += "το παιχνίδι παίζεται από δύο παίκτες "_cp;
+    for (int row = 1; row <= 22; ++row) put(s, row, 1, std::string_view(line).substr(0, 79));
+    Renderer r;
+    TerminalModel t;
+    const std::string frame = r.render(s);
+    t.feed(frame);
+    t.expect_shows(s);
+    EXPECT_LT(frame.size(), 4096u);
+}
+
+TEST(Renderer, UnchangedScreenSendsNothing) {
+    Renderer r;
+    const Screen s = title_screen();
+    r.render(s);
+    EXPECT_EQ(r.render(s), "");
+}
+
+TEST(Renderer, SlideFrameOfSixCellsIsUnder48Bytes) {
+    // The blinking move mark, black on light grey, drawn over 7-on-0 blanks
+    // with the cursor hidden: the frame before, then six cells change.
+    Screen s = title_screen();
+    s.cursor_visible = false;
+    put(s, 5, 4, "<-----"_cp, 0, 7, true);
+    Renderer r;
+    TerminalModel t;
+    t.feed(r.render(s));
+
+    put(s, 5, 4, "      "_cp);
+    put(s, 12, 40, "<-----"_cp, 0, 7, true);
+    // Moving it: 6 cells out of the old place, 6 cells into the new one, as two frames.
+    Screen erased = s;
+    put(erased, 12, 40, "      "_cp);
+    const std::string erase = r.render(erased);
+    t.feed(erase);
+    t.expect_shows(erased);
+    const std::string draw = r.render(s);
+    t.feed(draw);
+    t.expect_shows(s);
+    EXPECT_LT(erase.size(), 48u) << erase;
+    EXPECT_LT(draw.size(), 48u) << draw;
+}
+
+TEST(Renderer, ExactBytesForSmallDiffs) {
+    Screen s;
+    s.cursor_visible = false;
+    Renderer r;
+    r.render(s);
+    put(s, 3, 10, "A");
+    put(s, 3, 12, "B");
+    // The blank between is written through: cheaper than a cursor move.
+    EXPECT_EQ(r.render(s), "\x1b[3;10HA B");
+    // Only the colour that changed is sent; then a long gap takes CUF.
+    put(s, 3, 13, "C", 15, 0);
+    put(s, 3, 40, "D", 15, 0);
+    EXPECT_EQ(r.render(s), "\x1b[97mC\x1b[26CD");
+    // The next row's first column: CR LF from the pending wrap after column 80.
+    put(s, 4, 80, "E", 15, 0);
+    put(s, 5, 1, "F", 15, 0);
+    EXPECT_EQ(r.render(s), "\x1b[4;80HE\r\nF");
+    // Blink on and off alone.
+    put(s, 5, 1, "F", 15, 0, true);
+    EXPECT_EQ(r.render(s), "\r\x1b[5mF");
+    put(s, 5, 2, "G", 15, 0);
+    EXPECT_EQ(r.render(s), "\x1b[25mG");
+}
+
+TEST(Renderer, ColoursMapByName) {
+    struct {
+        int dos, fg, bg;
+    } const table[] = {
+        {0, 30, 40}, {1, 34, 44}, {2, 32, 42}, {3, 36, 46}, {4, 31, 41}, {5, 35, 45}, {6, 33, 43}, {7, 37, 47},
+        {8, 90, 40}, {9, 94, 44}, {10, 92, 42}, {11, 96, 46}, {12, 91, 41}, {13, 95, 45}, {14, 93, 43}, {15, 97, 47},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(sgr_foreground(row.dos), row.fg) << "DOS " << row.dos;
+        EXPECT_EQ(sgr_background(row.dos & 7), row.bg) << "DOS " << row.dos;
+    }
+    Screen s;
+    s.cursor_visible = false;
+    put(s, 1, 1, "x", 1, 4, true);  // blinking blue on red
+    Renderer r;
+    const std::string frame = r.render(s);
+    EXPECT_NE(frame.find("\x1b[0;5;34;41mx"), std::string::npos);
+}
+
+TEST(Renderer, CursorPlacedAndShownAtTheEnd) {
+    Screen s;
+    s.cursor_row = 10;
+    s.cursor_column = 20;
+    Renderer r;
+    const std::string first = r.render(s);
+    EXPECT_TRUE(first.ends_with("\x1b[10;20H\x1b[?25h")) << first;
+    s.cursor_visible = false;
+    EXPECT_EQ(r.render(s), "\x1b[?25l");
+    put(s, 2, 2, "z");
+    EXPECT_EQ(r.render(s), "\x1b[2;2Hz") << "no cursor bytes while it stays hidden";
+    s.cursor_visible = true;
+    EXPECT_EQ(r.render(s), "\x1b[10;20H\x1b[?25h");
+}
+
+TEST(Renderer, RandomFramesReplayToTheScreen) {
+    std::mt19937 rng(12345);
+    Renderer r;
+    TerminalModel t;
+    Screen s;
+    const std::string chars = std::string("ab 1#") + std::string("αΩάς═║╔"_cp) + "\x01";
+    for (int frame = 0; frame < 300; ++frame) {
+        const int changes = static_cast<int>(rng() % 40);
+        for (int i = 0; i < changes; ++i) {
+            Cell c{static_cast<std::uint8_t>(chars[rng() % chars.size()]), static_cast<std::uint8_t>(rng() % 16),
+                   rng() % 4 == 0, static_cast<std::uint8_t>(rng() % 8)};
+            if (rng() % 2) c.fg = 7, c.bg = 0, c.blink = false;  // runs of the same pen
+            s.at(static_cast<int>(rng() % 25) + 1, static_cast<int>(rng() % 80) + 1) = c;
+        }
+        s.cursor_row = static_cast<int>(rng() % 25) + 1;
+        s.cursor_column = static_cast<int>(rng() % 80) + 1;
+        s.cursor_visible = rng() % 3 != 0;
+        if (frame % 97 == 0) {
+            r.invalidate();
+            t = TerminalModel{};
+        }
+        t.feed(r.render(s));
+        t.expect_shows(s);
+        if (HasFatalFailure()) FAIL() << "frame " << frame;
+    }
+}
+
+TEST(Renderer, TooSmallNoticeThenFullRepaint) {
+    Renderer r;
+    Screen s = title_screen();
+    r.render(s);
+    const std::string notice = r.render_too_small(24, 70);
+    EXPECT_NE(notice.find("80x25"), std::string::npos);
+    EXPECT_NE(notice.find("70x24"), std::string::npos);
+    EXPECT_NE(notice.find(cp737::to_utf8("Το παράθυρο είναι μικρό."_cp)), std::string::npos);
+    EXPECT_NE(notice.find("too small"), std::string::npos);
+    const std::string again = r.render(s);
+    TerminalModel t;
+    t.feed(again);
+    t.expect_shows(s);
+    EXPECT_EQ(again.rfind("\x1b[0m\x1b[2J", 0), 0u);
+}
+
+}  // namespace
