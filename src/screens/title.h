@@ -11,10 +11,6 @@
 inline constexpr std::string_view ANALYSIS_PROGRAM_FILE = "kestrima.prg";
 
 void show_title_screen(TextConsole& con);
-// Whether a key is Enter (the one-character key of code 13).
-bool is_enter(const Key& key);
-// The page that a key on help page `page` leads to; 0 for the menu.
-int next_help_page(int page, const Key& key);
 void show_help_page(TextConsole& con, int page);  // page 1..4
 // Draws the menu and returns the first field of the line typed.
 std::string show_menu(TextConsole& con);
