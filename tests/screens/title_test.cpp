@@ -16,6 +16,12 @@ namespace {
 
 const std::string BLANK_ROW(80, ' ');
 
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 std::vector<char32_t> code_points(const std::string& utf8) {
     std::vector<char32_t> out;
     for (std::size_t pos = 0; pos < utf8.size();) {
@@ -42,9 +48,8 @@ TEST_F(Title, BoxNameBannerAndLinesStandInTheirCells) {
     for (int r : {1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 14, 16, 17, 18, 19, 21, 23, 24, 25})
         EXPECT_EQ(row(r), BLANK_ROW) << "row " << r;
     EXPECT_EQ(row(7, 1, 19), std::string(19, ' '));
-    EXPECT_EQ(row(7, 20, 57), "╔" + [] { std::string s; for (int i = 0; i < 36; ++i) s += "═"; return s; }() + "╗");
-    EXPECT_EQ(row(9, 20, 20), "╚");
-    EXPECT_EQ(row(9, 57, 57), "╝");
+    EXPECT_EQ(row(7, 20, 57), "╔" + repeat("═", 36) + "╗");
+    EXPECT_EQ(row(9, 20, 57), "╚" + repeat("═", 36) + "╝");
     EXPECT_EQ(row(8, 20, 20), "║");
     EXPECT_EQ(row(8, 57, 57), "║");
     EXPECT_EQ(row(8, 21, 33), std::string(13, ' '));

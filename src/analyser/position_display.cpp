@@ -1,0 +1,141 @@
+// Drawing a position with its binary columns and the game's evaluation of it.
+#include "analyser/position_display.h"
+
+#include "analyser/position_entry.h"
+#include "console/cp737.h"
+#include "game/evaluation.h"
+#include "screens/board.h"
+#include "screens/dialog.h"
+
+namespace {
+
+constexpr std::string_view HEADER_WINS = "Ο παίκτης που θα παίξει τελευταίος ΚΕΡΔΙΖΕΙ"_cp;
+constexpr std::string_view HEADER_LOSES = "Ο παίκτης που θα παίξει τελευταίος ΧΑΝΕΙ"_cp;
+constexpr std::string_view BIT_WEIGHTS = " 64 32 16  8  4  2  1"_cp;
+constexpr std::string_view XOR_LABEL = "Αποκλειστική διάζευξη (XOR)"_cp;
+static_assert(BIT_WEIGHTS.size() == 3 * BIT_COUNT);
+
+struct Verdict {
+    std::string_view outcome;
+    std::string_view reason;
+};
+
+constexpr Verdict BALANCED_LOSES = {
+    "Το XOR είναι 0: ο παίκτης που έχει σειρά ΧΑΝΕΙ, αν ο αντίπαλος παίζει σωστά."_cp,
+    "Καμία αντικατάσταση δεν αφήνει XOR 0. Το -> δείχνει την τιμή που θα χρειαζόταν."_cp};
+constexpr Verdict BALANCED_WINS = {
+    "Το XOR δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."_cp,
+    "Κερδίζουν οι αντικαταστάσεις με το <- : αφήνουν στον αντίπαλο XOR 0."_cp};
+constexpr Verdict ODD_ONES_LOSE = {
+    "Μόνο 0 και 1, μονό πλήθος από 1: ο παίκτης που έχει σειρά ΧΑΝΕΙ."_cp,
+    "Στο τέλος αυτής της παραλλαγής δεν μετράει το XOR αλλά το πλήθος από 1."_cp};
+constexpr Verdict EVEN_ONES_WIN = {
+    "Μόνο 0 και 1, ζυγό πλήθος από 1: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."_cp,
+    "Κερδίζει κάνοντας 0 όποιο 1 θέλει: στον αντίπαλο μένει μονό πλήθος από 1."_cp};
+constexpr Verdict ONE_ABOVE_ONE_WINS = {
+    "Ένας μόνο αριθμός μεγαλύτερος από 1: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."_cp,
+    "Αυτός ο αριθμός γίνεται 0 ή 1, ώστε να μείνει στον αντίπαλο μονό πλήθος από 1."_cp};
+
+constexpr bool fits(const Verdict& v) { return v.outcome.size() <= 79 && v.reason.size() <= 79; }
+static_assert(fits(BALANCED_LOSES) && fits(BALANCED_WINS) && fits(ODD_ONES_LOSE) && fits(EVEN_ONES_WIN) &&
+              fits(ONE_ABOVE_ONE_WINS));
+
+const Verdict& verdict_of(const GameState& g) {
+    if (in_misere_endgame(g)) {
+        if (g.current_above_one == 1) return ONE_ABOVE_ONE_WINS;
+        return side_to_move_loses(g) ? ODD_ONES_LOSE : EVEN_ONES_WIN;
+    }
+    return side_to_move_loses(g) ? BALANCED_LOSES : BALANCED_WINS;
+}
+
+void print_highlighted(TextConsole& con, std::string_view text) {
+    con.set_colors(0, 7);
+    con.print_text(text);
+    con.set_colors(7, 0);
+}
+
+// The balancing rule's entry of one position, as the game's analysis draws it.
+void draw_ordinary_entry(TextConsole& con, const GameState& g, std::int16_t p) {
+    const std::int16_t target = target_value(g, p);
+    if (is_permitted_replacement(g, p)) {
+        con.move_cursor(board_row(p), PERMITTED_COLUMN);
+        print_highlighted(con, format_number(2, target));
+        con.print_text(" <-");
+    } else {
+        con.move_cursor(board_row(p), FORBIDDEN_COLUMN);
+        con.print_text("->");
+        con.print_text(format_number(3, target));
+    }
+}
+
+// The endgame rule's entry of one position: a value and "-"; highlighted when
+// it is a winning replacement.
+void draw_endgame_entry(TextConsole& con, const GameState& g, std::int16_t p) {
+    con.move_cursor(board_row(p), ENDGAME_COLUMN);
+    const std::int16_t n = g.current_numbers[p];
+    if (g.current_above_one == 1) {
+        const Replacement move = misere_endgame_move(g);
+        if (p == move.position) {
+            print_highlighted(con, format_number(2, move.new_value));
+            con.print_text("-");
+        } else {
+            con.print_text("  -");
+        }
+    } else if (!side_to_move_loses(g) && n == 1) {
+        print_highlighted(con, format_number(2, 0));
+        con.print_text("-");
+    } else {
+        // Lost, or a 0 beside winning 1s: the value the number would have to be.
+        con.print_text(format_number(2, side_to_move_loses(g) ? n : 1));
+        con.print_text("-");
+    }
+}
+
+void draw_xor_bar(TextConsole& con, const GameState& g) {
+    const int r = g.size + 2;
+    con.move_cursor(r, 1);
+    con.set_colors(0, 7);
+    con.print_text(blanks(80));
+    con.move_cursor(r, 2);
+    con.print_text(XOR_LABEL);
+    con.move_cursor(r, BOARD_COLUMN - 1);
+    con.print_text(format_number(3, g.current_xor));
+    con.move_cursor(r, BITS_FIRST_COLUMN);
+    con.print_text(binary_fields(g.current_xor));
+    con.set_colors(7, 0);
+}
+
+}  // namespace
+
+std::string binary_fields(int n) {
+    std::string s;
+    for (int i = 0; i < BIT_COUNT; ++i) {
+        s += "  ";
+        s += (n >> (BIT_COUNT - 1 - i)) & 1 ? '1' : '0';
+    }
+    return s;
+}
+
+void show_position_analysis(TextConsole& con, const GameState& g) {
+    con.clear_screen();
+    draw_analyser_header(con, g.variant == Variant::LAST_MOVER_LOSES ? HEADER_LOSES : HEADER_WINS);
+    con.move_cursor(1, BITS_FIRST_COLUMN);
+    print_highlighted(con, BIT_WEIGHTS);
+    for (std::int16_t p = 1; p <= g.size; ++p) {
+        draw_board_number(con, p, g.current_numbers[p]);
+        con.move_cursor(board_row(p), BITS_FIRST_COLUMN);
+        con.print_text(binary_fields(g.current_numbers[p]));
+        if (in_misere_endgame(g)) {
+            draw_endgame_entry(con, g, p);
+        } else {
+            draw_ordinary_entry(con, g, p);
+        }
+    }
+    draw_xor_bar(con, g);
+    const Verdict& v = verdict_of(g);
+    con.move_cursor(DIALOG_FIRST_ROW, 1);
+    con.print_text(v.outcome);
+    con.end_line();
+    con.print_text(v.reason);
+    con.end_line();
+}

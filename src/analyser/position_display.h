@@ -1,0 +1,25 @@
+// The analysis of one position on one screen: every number in decimal and in
+// binary, the exclusive-or of every column, the verdict and the winning moves.
+#pragma once
+
+#include <string>
+
+#include "console/text_console.h"
+#include "game/game_state.h"
+
+inline constexpr int BIT_COUNT = 7;  // numbers up to 99, exclusive-or up to 127
+// The binary digits stand in fields of 3 columns, the first (64) from here.
+inline constexpr int BITS_FIRST_COLUMN = 51;
+// Where the digit of bit `i` (0 = 64, 6 = 1) stands.
+constexpr int bit_column(int i) { return BITS_FIRST_COLUMN + 2 + 3 * i; }
+
+// The entries beside the numbers, in the columns of the game's analysis.
+inline constexpr int PERMITTED_COLUMN = 34;
+inline constexpr int FORBIDDEN_COLUMN = 43;
+inline constexpr int ENDGAME_COLUMN = 35;
+
+// The 7 binary digits of `n` in their fields, 21 characters.
+std::string binary_fields(int n);
+
+// Draws the whole analysis of the current collection of `g` on a cleared screen.
+void show_position_analysis(TextConsole& con, const GameState& g);
