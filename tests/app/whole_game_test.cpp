@@ -2,6 +2,7 @@
 // and the result to the replay question, with a player who reads the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ struct Player {
     std::size_t current = 0;
     Replacement pending{};
     int stats_checks = 0;
+    int answers = 0;
 
     static bool has(const Screen& s, int first_row, int last_row, const char* utf8) {
         const std::string needle = *cp737::from_utf8(utf8);
@@ -81,6 +83,11 @@ struct Player {
     }
 
     std::vector<Key> operator()(const Screen& s) {
+        // A refused answer would be asked again for ever.
+        if (++answers > 100000) {
+            ADD_FAILURE() << "the game does not end, row 21: " << cp737::to_utf8(s.text(21));
+            return {};
+        }
         const PlannedGame& game = plan[current];
         Played& now = played[current];
         if (has(s, 21, 21, "Αν θέλετε, ο παίκτης")) return {game.variant_key};
@@ -97,9 +104,9 @@ struct Player {
             check_stats();
             if (game.abandon) {
                 now.result = Result::ABANDONED;
-                return keys_of("Ν");
+                return keys_of(std::string("Ν"_cp));
             }
-            if (game.ask_analysis && g.analysis_allowed == 1) return keys_of("Α");
+            if (game.ask_analysis && g.analysis_allowed == 1) return keys_of(std::string("Α"_cp));
             pending = choose_for_person(g);
             return keys_of(std::to_string(g.current_numbers[pending.position]));
         }
@@ -160,6 +167,10 @@ TEST(WholeGames, EveryVariantLevelAndFirstMoverPlaysToAResult) {
         }
     }
     EXPECT_GT(checks, static_cast<int>(plan.size()));
+    const auto person_wins = std::count_if(played.begin(), played.end(),
+                                           [](const Played& p) { return p.result == Result::PERSON_WON; });
+    EXPECT_GT(person_wins, 0);
+    EXPECT_LT(person_wins, static_cast<long>(plan.size())) << "the computer wins some games too";
 }
 
 TEST(WholeGames, AbandonReplayAndNewSetup) {

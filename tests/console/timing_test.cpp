@@ -1,4 +1,7 @@
 // Pauses in timer ticks, the stop request, and the pseudo-random numbers.
+#include <algorithm>
+#include <vector>
+
 #include "console_fixture.h"
 
 using Timing = ConsoleTest;
@@ -61,10 +64,16 @@ TEST(RandomNumbers, SameSeedSameSequenceInZeroToOne) {
         ASSERT_GE(u, 0.0);
         ASSERT_LT(u, 1.0);
     }
+    // Neighbouring seeds share no draws, not even shifted by one.
     Random c;
     c.seed(452);
     a.seed(451);
-    EXPECT_NE(a.next_unit(), c.next_unit());
+    std::vector<double> from_451, from_452;
+    for (int i = 0; i < 50; ++i) {
+        from_451.push_back(a.next_unit());
+        from_452.push_back(c.next_unit());
+    }
+    for (double u : from_451) EXPECT_EQ(std::count(from_452.begin(), from_452.end(), u), 0);
 }
 
 TEST(RandomNumbers, SequenceIsFixedByTheAlgorithmNotTheLibrary) {
