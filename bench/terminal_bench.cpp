@@ -34,7 +34,9 @@ void put(Screen& s, int row, int column, std::string_view cp, int fg = 7, int bg
 // The title screen's layout: box, banner, two Greek lines.
 Screen title_screen() {
     Screen s;
-    std::string top(std::string_view("╔"_cp)), middle(std::string_view("║"_cp)), bottom(std::string_view("╚"_cp));
+    // Declared, then filled: clang 14 crashes on a string initialised from a _cp literal.
+    std::string top, middle, bottom;
+    top += "╔"_cp, middle += "║"_cp, bottom += "╚"_cp;
     for (int i = 0; i < 36; ++i) top += "═"_cp, bottom += "═"_cp;
     middle += std::string(12, ' ') + std::string("ΖΕΡΒΟΚΑΝΤ"_cp) + std::string(13, ' ');
     top += "╗"_cp, bottom += "╝"_cp, middle += "║"_cp;
