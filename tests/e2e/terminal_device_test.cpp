@@ -36,9 +36,18 @@ void expect_raw(const PtyProgram& p) {
     EXPECT_EQ(mode.c_iflag & (ICRNL | IXON), 0u);
 }
 
+// Whether the probe's whole first screen has arrived: its last cell and the
+// cursor placed at the end of the frame (a frame may be read in pieces).
+bool shows_sample(PtyProgram& p) {
+    return p.wait_until([&] {
+        return p.row_text(1).ends_with("probe ready") && p.cell(25, 80).text == "Z" && p.cursor_row() == 10 &&
+               p.cursor_column() == 20;
+    });
+}
+
 // The probe in "keys" mode, drawn and waiting.
 void start_keys(PtyProgram& p) {
-    ASSERT_TRUE(p.wait_for_text("probe ready"));
+    ASSERT_TRUE(shows_sample(p));
     ASSERT_TRUE(p.alternate_screen());
 }
 
@@ -49,7 +58,7 @@ bool shows_last_key(PtyProgram& p, int count, const std::string& codes) {
 
 TEST(TerminalDeviceE2E, DrawsOnTheAlternateScreenAndRestoresAfterANormalEnd) {
     PtyProgram p(probe());
-    ASSERT_TRUE(p.wait_for_text("probe ready"));
+    ASSERT_TRUE(shows_sample(p));
     EXPECT_TRUE(p.alternate_screen());
     expect_raw(p);
     EXPECT_EQ(p.row_text(1), "Γειά σου, κόσμε: probe ready");
@@ -212,8 +221,8 @@ TEST(TerminalDeviceE2E, SmallWindowShowsTheNoticeAndTheScreenComesBackWhole) {
 
     const std::size_t before = p.output().size();
     p.resize(25, 80);
-    ASSERT_TRUE(p.wait_for_text("probe ready"));
-    ASSERT_TRUE(p.wait_until([&] { return p.row_text(5) == "keys: 2 last: 98"; }));
+    ASSERT_TRUE(shows_sample(p));
+    EXPECT_EQ(p.row_text(5), "keys: 2 last: 98");
     EXPECT_EQ(p.screen_text().find("80x25"), std::string::npos);
     EXPECT_EQ(p.row_text(24), "row 24");
     EXPECT_EQ(p.cell(25, 80).text, "Z");
