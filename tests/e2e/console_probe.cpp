@@ -5,8 +5,9 @@
 //   console_probe keys   count the keys and show the last one's codes on row 5
 //                        until "q"; after Ctrl+C the next key ends it through
 //                        the stop request; "b" beeps 0.3 s later, "e" throws an
-//                        error, "m" tries to start a missing program, "x"
-//                        starts console_probe in this one's place
+//                        error, "t" shows the time of day, "m" tries to start a
+//                        missing program, "x" starts console_probe in this
+//                        one's place
 #include <cstdio>
 #include <deque>
 #include <stdexcept>
@@ -67,6 +68,12 @@ void show_keys(Device& device) {
             if (key == "e") throw std::runtime_error("probe error");
             if (key == "b") device.sound_beep(device.now_us() + 300'000);
             if (key == "x") device.replace_program("console_probe");
+            if (key == "t") {
+                const TimeOfDay t = device.time_of_day();
+                char text[32];
+                std::snprintf(text, sizeof text, "time: %02d:%02d:%02d.%02d", t.hour, t.minute, t.second, t.hundredths);
+                show_line(screen, 7, text);
+            }
             if (key == "m") show_line(screen, 6, "start failed: " + std::to_string(device.replace_program("no-such.prg")));
             show_line(screen, 5, "keys: " + std::to_string(++count) + " last: " + codes(key));
         }

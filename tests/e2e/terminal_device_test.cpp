@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "pty_harness.h"
 
@@ -185,7 +188,8 @@ TEST(TerminalDeviceE2E, HangUpEndsTheProgram) {
     p.hang_up();
     const auto end = p.wait_exit(2000ms);
     ASSERT_TRUE(end) << "the program must not outlive its terminal";
-    EXPECT_TRUE((end->exited && end->code == 128 + SIGHUP) || (end->signaled && end->signal == SIGHUP));
+    EXPECT_TRUE(end->exited);
+    EXPECT_EQ(end->code, 128 + SIGHUP);
     const double cpu = static_cast<double>(end->usage.ru_utime.tv_sec + end->usage.ru_stime.tv_sec) +
                        static_cast<double>(end->usage.ru_utime.tv_usec + end->usage.ru_stime.tv_usec) / 1e6;
     EXPECT_LT(cpu, 0.5) << "no spinning on a dead terminal";
@@ -232,6 +236,33 @@ TEST(TerminalDeviceE2E, SmallWindowShowsTheNoticeAndTheScreenComesBackWhole) {
     expect_restored(p);
 }
 
+TEST(TerminalDeviceE2E, TooSmallFromTheStart) {
+    PtyProgram::Options options = probe({"keys"});
+    options.rows = 24;
+    PtyProgram p(options);
+    ASSERT_TRUE(p.wait_for_text("now 80x24."));
+    p.resize(25, 80);
+    ASSERT_TRUE(shows_sample(p));
+    p.send("q");
+    ASSERT_TRUE(p.wait_exit());
+    expect_restored(p);
+}
+
+TEST(TerminalDeviceE2E, StoppedAndContinuedFromOutsideRepaints) {
+    PtyProgram p(probe({"keys"}));
+    start_keys(p);
+    p.signal(SIGSTOP);
+    ASSERT_TRUE(p.wait_stopped());
+    const std::size_t before = p.output().size();
+    p.signal(SIGCONT);
+    ASSERT_TRUE(p.wait_until([&] { return p.output().find("\x1b[2J", before) != std::string::npos; }));
+    ASSERT_TRUE(shows_sample(p));
+    expect_raw(p);
+    p.send("q");
+    ASSERT_TRUE(p.wait_exit());
+    expect_restored(p);
+}
+
 TEST(TerminalDeviceE2E, SuspendRestoresAndResumeRepaints) {
     for (const bool by_key : {true, false}) {
         SCOPED_TRACE(by_key ? "Ctrl+Z" : "SIGTSTP");
@@ -265,6 +296,25 @@ TEST(TerminalDeviceE2E, BeepComesWhenDueNotBefore) {
     const auto waited = std::chrono::steady_clock::now() - sent;
     EXPECT_GE(waited, 280ms);
     EXPECT_LT(waited, 1000ms);
+    p.send("q");
+    ASSERT_TRUE(p.wait_exit());
+}
+
+TEST(TerminalDeviceE2E, TimeOfDayIsLocalTime) {
+    PtyProgram p(probe({"keys"}));
+    start_keys(p);
+    p.send("t");
+    ASSERT_TRUE(p.wait_until([&] { return p.row_text(7).starts_with("time: "); }));
+    int hour = -1, minute = -1, second = -1, hundredths = -1;
+    ASSERT_EQ(std::sscanf(p.row_text(7).c_str(), "time: %d:%d:%d.%d", &hour, &minute, &second, &hundredths), 4);
+    EXPECT_TRUE(hundredths >= 0 && hundredths <= 99);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const int shown = hour * 3600 + minute * 60 + second;
+    const int expected = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    const int apart = std::abs(shown - expected);
+    EXPECT_LE(std::min(apart, 86400 - apart), 2) << p.row_text(7);
     p.send("q");
     ASSERT_TRUE(p.wait_exit());
 }
