@@ -146,7 +146,9 @@ void put(Screen& s, int row, int column, std::string_view cp, int fg = 7, int bg
 // The title screen's layout: a box of double lines, the banner, Greek lines.
 Screen title_screen() {
     Screen s;
-    std::string top(std::string_view("╔"_cp));
+    // Declared, then filled: clang 14 crashes on a string initialised from a _cp literal.
+    std::string top;
+    top += "╔"_cp;
     for (int i = 0; i < 36; ++i) top += "═"_cp;
     top += "╗"_cp;
     std::string bottom(top);

@@ -6,54 +6,42 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "console/cp737.h"
 #include "console/device/terminal_device.h"
 #include "console/text_console.h"
 
-namespace {
-
-void report(const std::string& utf8) { std::fprintf(stderr, "%s\n", utf8.c_str()); }
-
-}  // namespace
-
 int run_on_terminal(const std::function<void(Device&)>& program) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        report("This program needs a terminal. "
-               + cp737::to_utf8("Το πρόγραμμα χρειάζεται τερματικό."_cp));
+        std::fprintf(stderr, "This program needs a terminal. %s\n",
+                     cp737::to_utf8("Το πρόγραμμα χρειάζεται τερματικό."_cp).c_str());
         return 2;
     }
+    std::optional<TerminalDevice> device;
+    int status = 0;
+    std::string message;
     try {
-        TerminalDevice device;
-        // Each handler restores before it reports, so the message lands on
-        // the main screen in the ordinary mode.
-        try {
-            program(device);
-            device.restore();
-            return 0;
-        } catch (const StopRequested&) {
-            device.restore();
-            return 0;
-        } catch (const TerminalEnded& ended) {
-            device.restore();
-            return ended.exit_status;
-        } catch (const ProgramStartFailed& failed) {
-            device.restore();
-            report(failed.message);
-            return 1;
-        } catch (const std::exception& error) {
-            device.restore();
-            report(error.what());
-            return 1;
-        } catch (...) {
-            device.restore();
-            report("unexpected error");
-            return 1;
-        }
+        device.emplace();
+        program(*device);
+    } catch (const StopRequested&) {
+        status = 0;
+    } catch (const TerminalEnded& ended) {
+        status = ended.exit_status;
+    } catch (const ProgramStartFailed& failed) {
+        status = 1;
+        message = failed.message;
     } catch (const std::exception& error) {
-        // The terminal could not be taken over; the device undid what it had done.
-        report(error.what());
-        return 1;
+        status = 1;
+        message = error.what();
+    } catch (...) {
+        status = 1;
+        message = "unexpected error";
     }
+    // Restored before the message, so that it lands on the main screen in
+    // the ordinary mode.
+    if (device) device->restore();
+    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    return status;
 }

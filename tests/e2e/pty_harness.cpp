@@ -1,0 +1,300 @@
+// The pseudo-terminal harness: openpty + fork, a poll loop that feeds the
+// program's output to libvterm, and wait4 for the exit status and CPU time.
+#include "pty_harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+constexpr int DOS_OF_PALETTE[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::string utf8(std::uint32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+int palette_index(const VTermColor& c, bool foreground) {
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
+    if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
+    return -2;  // a direct RGB colour: never sent by our programs
+}
+
+}  // namespace
+
+int dos_color(int palette_index) {
+    if (palette_index < 0 || palette_index > 15) return palette_index;
+    return (palette_index & 8) + DOS_OF_PALETTE[palette_index & 7];
+}
+
+bool same_mode(const termios& a, const termios& b, std::string* differences) {
+    std::string d;
+    auto flag = [&d](const char* name, tcflag_t x, tcflag_t y) {
+        if (x != y) d += std::string(name) + " " + std::to_string(x) + " != " + std::to_string(y) + "; ";
+    };
+    flag("c_iflag", a.c_iflag, b.c_iflag);
+    flag("c_oflag", a.c_oflag, b.c_oflag);
+    flag("c_cflag", a.c_cflag, b.c_cflag);
+    flag("c_lflag", a.c_lflag, b.c_lflag);
+    for (int i = 0; i < NCCS; ++i)
+        if (a.c_cc[i] != b.c_cc[i]) d += "c_cc[" + std::to_string(i) + "]; ";
+    if (cfgetispeed(&a) != cfgetispeed(&b) || cfgetospeed(&a) != cfgetospeed(&b)) d += "speed; ";
+    if (differences) *differences = d;
+    return d.empty();
+}
+
+// libvterm's screen callbacks, with the harness as their user data.
+struct PtyCallbacks {
+    static int settermprop(VTermProp prop, VTermValue* value, void* user) {
+        auto* p = static_cast<PtyProgram*>(user);
+        if (prop == VTERM_PROP_CURSORVISIBLE) p->cursor_visible_ = value->boolean != 0;
+        if (prop == VTERM_PROP_ALTSCREEN) p->alternate_screen_ = value->boolean != 0;
+        return 1;
+    }
+    static int bell(void* user) {
+        ++static_cast<PtyProgram*>(user)->bells_;
+        return 1;
+    }
+};
+
+namespace {
+const VTermScreenCallbacks SCREEN_CALLBACKS = {
+    nullptr, nullptr, nullptr, PtyCallbacks::settermprop, PtyCallbacks::bell, nullptr, nullptr, nullptr,
+};
+}  // namespace
+
+PtyProgram::PtyProgram(Options options) : rows_(options.rows), columns_(options.columns) {
+    if (options.argv.empty()) throw std::invalid_argument("no program to run");
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows_);
+    ws.ws_col = static_cast<unsigned short>(columns_);
+    int slave = -1;
+    if (openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty failed");
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    tcgetattr(slave, &initial_mode_);
+
+    std::vector<char*> argv;
+    for (auto& a : options.argv) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : options.environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        // The child: a session of its own with the terminal as controlling tty.
+        if (login_tty(slave) != 0) _exit(126);
+        if (options.stdin_not_a_terminal) {
+            const int null = open("/dev/null", O_RDONLY);
+            dup2(null, STDIN_FILENO);
+            close(null);
+        }
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(slave);
+
+    vt_ = vterm_new(rows_, columns_);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_set_callbacks(screen_, &SCREEN_CALLBACKS, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+}
+
+PtyProgram::~PtyProgram() {
+    if (!exit_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        kill(pid_, SIGCONT);
+        reap(0);
+    }
+    if (master_ >= 0) close(master_);
+    if (vt_) vterm_free(vt_);
+}
+
+void PtyProgram::send(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(master_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error("writing to the terminal failed");
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void PtyProgram::resize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+    vterm_set_size(vt_, rows, columns);
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+void PtyProgram::signal(int sig) { kill(pid_, sig); }
+
+void PtyProgram::hang_up() {
+    close(master_);
+    master_ = -1;
+    eof_ = true;
+}
+
+bool PtyProgram::read_some(Timeout wait) {
+    if (eof_) return false;
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(wait.count())) <= 0) return false;
+    char buffer[4096];
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) return false;
+    if (n <= 0) {  // EIO: every holder of the other side has closed it
+        eof_ = true;
+        return false;
+    }
+    output_.append(buffer, static_cast<std::size_t>(n));
+    vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
+    return true;
+}
+
+bool PtyProgram::wait_until(const std::function<bool()>& done, Timeout timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        const auto left = std::chrono::duration_cast<Timeout>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        if (!read_some(std::min(left, Timeout(20))) && eof_) {
+            // Nothing more will come: give up once the program has ended.
+            if (reap(WNOHANG)) return done();
+            poll(nullptr, 0, 5);
+        }
+    }
+    return true;
+}
+
+bool PtyProgram::wait_for_text(std::string_view text, Timeout timeout) {
+    return wait_until([&] { return screen_text().find(text) != std::string::npos; }, timeout);
+}
+
+void PtyProgram::settle(Timeout quiet) {
+    while (read_some(quiet)) {
+    }
+}
+
+bool PtyProgram::reap(int options) {
+    if (exit_) return true;
+    if (pid_ <= 0) return false;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid_, &status, options, &usage) != pid_) return false;
+    if (WIFSTOPPED(status)) {
+        stopped_ = true;
+        return false;
+    }
+    if (!(WIFEXITED(status) || WIFSIGNALED(status))) return false;
+    ProgramExit e;
+    e.exited = WIFEXITED(status);
+    e.code = e.exited ? WEXITSTATUS(status) : 0;
+    e.signaled = WIFSIGNALED(status);
+    e.signal = e.signaled ? WTERMSIG(status) : 0;
+    e.usage = usage;
+    exit_ = e;
+    return true;
+}
+
+std::optional<ProgramExit> PtyProgram::wait_exit(Timeout timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!reap(WNOHANG)) {
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        if (!read_some(Timeout(10)) && eof_) poll(nullptr, 0, 5);
+    }
+    // What it wrote before it ended is all there to read.
+    while (read_some(Timeout(0))) {
+    }
+    return exit_;
+}
+
+bool PtyProgram::wait_stopped(Timeout timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    stopped_ = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (reap(WNOHANG | WUNTRACED)) return false;
+        if (stopped_) return true;
+        if (!read_some(Timeout(10)) && eof_) poll(nullptr, 0, 5);
+    }
+    return false;
+}
+
+std::string PtyProgram::row_text(int row) const {
+    std::string s;
+    for (int c = 1; c <= columns_; ++c) s += cell(row, c).text;
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string PtyProgram::screen_text() const {
+    std::string s;
+    for (int r = 1; r <= rows_; ++r) s += row_text(r) + (r < rows_ ? "\n" : "");
+    return s;
+}
+
+ShownCell PtyProgram::cell(int row, int column) const {
+    VTermScreenCell c{};
+    VTermPos pos{row - 1, column - 1};
+    vterm_screen_get_cell(screen_, pos, &c);
+    ShownCell out;
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) out.text += utf8(c.chars[i]);
+    if (out.text.empty()) out.text = " ";
+    out.fg = palette_index(c.fg, true);
+    out.bg = palette_index(c.bg, false);
+    out.blink = c.attrs.blink != 0;
+    return out;
+}
+
+int PtyProgram::cursor_row() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.row + 1;
+}
+
+int PtyProgram::cursor_column() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.col + 1;
+}
+
+bool PtyProgram::cursor_shown_last() const {
+    const auto shown = output_.rfind("\x1b[?25h");
+    const auto hidden = output_.rfind("\x1b[?25l");
+    return shown != std::string::npos && (hidden == std::string::npos || hidden < shown);
+}
+
+termios PtyProgram::terminal_mode() const {
+    termios t{};
+    if (master_ < 0 || tcgetattr(master_, &t) != 0) throw std::runtime_error("the terminal is closed");
+    return t;
+}

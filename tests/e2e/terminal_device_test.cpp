@@ -1,0 +1,355 @@
+// The terminal device over a pseudo-terminal: what the screen shows, keys from
+// the terminal, and the terminal given back on every way of ending.
+#include <signal.h>
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "pty_harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+PtyProgram::Options probe(std::vector<std::string> args = {}) {
+    PtyProgram::Options options;
+    options.argv = {ZK_CONSOLE_PROBE};
+    options.argv.insert(options.argv.end(), args.begin(), args.end());
+    return options;
+}
+
+void expect_restored(const PtyProgram& p) {
+    std::string differences;
+    EXPECT_TRUE(same_mode(p.terminal_mode(), p.initial_mode(), &differences)) << differences;
+    EXPECT_TRUE(p.cursor_shown_last());
+    EXPECT_TRUE(p.cursor_visible());
+    EXPECT_FALSE(p.alternate_screen());
+    EXPECT_NE(p.output().find("\x1b[?1049l"), std::string::npos);
+}
+
+void expect_raw(const PtyProgram& p) {
+    const termios mode = p.terminal_mode();
+    EXPECT_EQ(mode.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(mode.c_iflag & (ICRNL | IXON), 0u);
+}
+
+// Whether the probe's whole first screen has arrived: its last cell and the
+// cursor placed at the end of the frame (a frame may be read in pieces).
+bool shows_sample(PtyProgram& p) {
+    return p.wait_until([&] {
+        return p.row_text(1).ends_with("probe ready") && p.cell(25, 80).text == "Z" && p.cursor_row() == 10 &&
+               p.cursor_column() == 20;
+    });
+}
+
+// The probe in "keys" mode, drawn and waiting.
+void start_keys(PtyProgram& p) {
+    ASSERT_TRUE(shows_sample(p));
+    ASSERT_TRUE(p.alternate_screen());
+}
+
+bool shows_last_key(PtyProgram& p, int count, const std::string& codes) {
+    const std::string want = "keys: " + std::to_string(count) + " last: " + codes;
+    return p.wait_until([&] { return p.row_text(5) == want; });
+}
+
+TEST(TerminalDeviceE2E, DrawsOnTheAlternateScreenAndRestoresAfterANormalEnd) {
+    PtyProgram p(probe());
+    ASSERT_TRUE(shows_sample(p));
+    EXPECT_TRUE(p.alternate_screen());
+    expect_raw(p);
+    EXPECT_EQ(p.row_text(1), "Γειά σου, κόσμε: probe ready");
+    EXPECT_EQ(p.row_text(4), "╔══╗     yellow on blue");
+    EXPECT_EQ(p.row_text(24), "row 24");
+    EXPECT_EQ(p.cell(25, 80).text, "Z") << "the last cell written without a scroll";
+
+    const ShownCell grey = p.cell(2, 2);
+    EXPECT_EQ(grey.text, "0");
+    EXPECT_EQ(dos_color(grey.fg), 0);
+    EXPECT_EQ(dos_color(grey.bg), 7);
+    EXPECT_FALSE(grey.blink);
+    const ShownCell mark = p.cell(3, 1);
+    EXPECT_EQ(mark.text, "<");
+    EXPECT_TRUE(mark.blink);
+    EXPECT_EQ(dos_color(mark.bg), 7);
+    const ShownCell yellow = p.cell(4, 10);
+    EXPECT_EQ(dos_color(yellow.fg), 14);
+    EXPECT_EQ(dos_color(yellow.bg), 1);
+    const ShownCell plain = p.cell(1, 1);
+    EXPECT_EQ(dos_color(plain.fg), 7);
+    EXPECT_EQ(dos_color(plain.bg), 0);
+    EXPECT_TRUE(p.cursor_visible());
+    EXPECT_EQ(p.cursor_row(), 10);
+    EXPECT_EQ(p.cursor_column(), 20);
+
+    p.send("a");
+    const auto end = p.wait_exit();
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(end->exited);
+    EXPECT_EQ(end->code, 0);
+    expect_restored(p);
+    EXPECT_NE(p.screen_text().find("probe ended, key 97"), std::string::npos) << p.screen_text();
+}
+
+TEST(TerminalDeviceE2E, TypeaheadFromBeforeTheStartIsFlushed) {
+    PtyProgram::Options options;
+    options.argv = {"/bin/sh", "-c", std::string("sleep 0.2; exec ") + ZK_CONSOLE_PROBE};
+    PtyProgram p(options);
+    p.send("z");
+    ASSERT_TRUE(p.wait_for_text("probe ready"));
+    p.send("a");
+    ASSERT_TRUE(p.wait_exit());
+    EXPECT_NE(p.screen_text().find("probe ended, key 97"), std::string::npos) << p.screen_text();
+}
+
+TEST(TerminalDeviceE2E, KeysFromTheTerminal) {
+    PtyProgram p(probe({"keys"}));
+    start_keys(p);
+    p.send("\x1b[A");
+    EXPECT_TRUE(shows_last_key(p, 1, "0 72"));
+    p.send("\xce\xb1");
+    EXPECT_TRUE(shows_last_key(p, 2, "152"));
+    p.send("\x1b");  // a lone Esc: the key once nothing follows it
+    EXPECT_TRUE(shows_last_key(p, 3, "27"));
+    p.send("\x1b[1;5B\x1b[24~\x1bOP");
+    EXPECT_TRUE(shows_last_key(p, 6, "0 59"));
+    p.send("\x1b[99~\x1b[?1;2ck");  // unknown sequences vanish whole
+    EXPECT_TRUE(shows_last_key(p, 7, "107"));
+    p.send("\r\n");
+    EXPECT_TRUE(shows_last_key(p, 8, "13"));
+    p.send("\x7f");
+    EXPECT_TRUE(shows_last_key(p, 9, "8"));
+    p.send("q");
+    const auto end = p.wait_exit();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->code, 0);
+    expect_restored(p);
+}
+
+TEST(TerminalDeviceE2E, CtrlCThenAKeyEndsThroughTheStopRequest) {
+    PtyProgram p(probe({"keys"}));
+    start_keys(p);
+    p.send("\x03");
+    EXPECT_FALSE(p.wait_exit(300ms)) << "Ctrl+C alone ends nothing";
+    p.send("k");
+    const auto end = p.wait_exit();
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(end->exited);
+    EXPECT_EQ(end->code, 0);
+    EXPECT_EQ(p.row_text(5), "") << "the key after Ctrl+C is not shown";
+    expect_restored(p);
+}
+
+TEST(TerminalDeviceE2E, SigintFromOutsideIsAStopRequest) {
+    PtyProgram p(probe({"keys"}));
+    start_keys(p);
+    p.signal(SIGINT);
+    p.send("k");
+    const auto end = p.wait_exit();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->code, 0);
+    expect_restored(p);
+}
+
+TEST(TerminalDeviceE2E, TerminatingSignalsRestoreAndExitWith128PlusTheSignal) {
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(sig);
+        PtyProgram p(probe({"keys"}));
+        start_keys(p);
+        p.signal(sig);
+        const auto end = p.wait_exit();
+        ASSERT_TRUE(end);
+        EXPECT_TRUE(end->exited);
+        EXPECT_EQ(end->code, 128 + sig);
+        expect_restored(p);
+    }
+}
+
+TEST(TerminalDeviceE2E, AnErrorRestoresAndIsReported) {
+    PtyProgram p(probe({"keys"}));
+    start_keys(p);
+    p.send("e");
+    const auto end = p.wait_exit();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->code, 1);
+    expect_restored(p);
+    EXPECT_NE(p.screen_text().find("probe error"), std::string::npos) << p.screen_text();
+}
+
+TEST(TerminalDeviceE2E, HangUpEndsTheProgram) {
+    PtyProgram p(probe({"keys"}));
+    start_keys(p);
+    p.hang_up();
+    const auto end = p.wait_exit(2000ms);
+    ASSERT_TRUE(end) << "the program must not outlive its terminal";
+    EXPECT_TRUE(end->exited);
+    EXPECT_EQ(end->code, 128 + SIGHUP);
+    const double cpu = static_cast<double>(end->usage.ru_utime.tv_sec + end->usage.ru_stime.tv_sec) +
+                       static_cast<double>(end->usage.ru_utime.tv_usec + end->usage.ru_stime.tv_usec) / 1e6;
+    EXPECT_LT(cpu, 0.5) << "no spinning on a dead terminal";
+}
+
+TEST(TerminalDeviceE2E, NotATerminal) {
+    PtyProgram::Options options = probe();
+    options.stdin_not_a_terminal = true;
+    PtyProgram p(options);
+    const auto end = p.wait_exit();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->code, 2);
+    EXPECT_NE(p.screen_text().find("needs a terminal"), std::string::npos) << p.screen_text();
+    EXPECT_NE(p.screen_text().find("χρειάζεται τερματικό"), std::string::npos);
+    EXPECT_EQ(p.output().find("\x1b["), std::string::npos) << "the terminal was not touched";
+    EXPECT_EQ(std::count(p.output().begin(), p.output().end(), '\n'), 1) << "one line";
+}
+
+TEST(TerminalDeviceE2E, SmallWindowShowsTheNoticeAndTheScreenComesBackWhole) {
+    PtyProgram p(probe({"keys"}));
+    start_keys(p);
+    p.send("a");
+    ASSERT_TRUE(shows_last_key(p, 1, "97"));
+
+    p.resize(24, 80);
+    ASSERT_TRUE(p.wait_for_text("now 80x24."));
+    EXPECT_NE(p.screen_text().find("Χρειάζεται 80x25, τώρα 80x24."), std::string::npos) << p.screen_text();
+    EXPECT_EQ(p.screen_text().find("probe ready"), std::string::npos);
+    p.resize(20, 70);
+    ASSERT_TRUE(p.wait_for_text("now 70x20."));
+    p.send("b");  // keys still count while the notice is up
+    p.settle();
+
+    const std::size_t before = p.output().size();
+    p.resize(25, 80);
+    ASSERT_TRUE(shows_sample(p));
+    EXPECT_EQ(p.row_text(5), "keys: 2 last: 98");
+    EXPECT_EQ(p.screen_text().find("80x25"), std::string::npos);
+    EXPECT_EQ(p.row_text(24), "row 24");
+    EXPECT_EQ(p.cell(25, 80).text, "Z");
+    EXPECT_NE(p.output().find("\x1b[2J", before), std::string::npos) << "a full repaint";
+    p.send("q");
+    ASSERT_TRUE(p.wait_exit());
+    expect_restored(p);
+}
+
+TEST(TerminalDeviceE2E, TooSmallFromTheStart) {
+    PtyProgram::Options options = probe({"keys"});
+    options.rows = 24;
+    PtyProgram p(options);
+    ASSERT_TRUE(p.wait_for_text("now 80x24."));
+    p.resize(25, 80);
+    ASSERT_TRUE(shows_sample(p));
+    p.send("q");
+    ASSERT_TRUE(p.wait_exit());
+    expect_restored(p);
+}
+
+TEST(TerminalDeviceE2E, StoppedAndContinuedFromOutsideRepaints) {
+    PtyProgram p(probe({"keys"}));
+    start_keys(p);
+    p.signal(SIGSTOP);
+    ASSERT_TRUE(p.wait_stopped());
+    const std::size_t before = p.output().size();
+    p.signal(SIGCONT);
+    ASSERT_TRUE(p.wait_until([&] { return p.output().find("\x1b[2J", before) != std::string::npos; }));
+    ASSERT_TRUE(shows_sample(p));
+    expect_raw(p);
+    p.send("q");
+    ASSERT_TRUE(p.wait_exit());
+    expect_restored(p);
+}
+
+TEST(TerminalDeviceE2E, SuspendRestoresAndResumeRepaints) {
+    for (const bool by_key : {true, false}) {
+        SCOPED_TRACE(by_key ? "Ctrl+Z" : "SIGTSTP");
+        PtyProgram p(probe({"keys"}));
+        start_keys(p);
+        p.send("a");
+        ASSERT_TRUE(shows_last_key(p, 1, "97"));
+        if (by_key) p.send("\x1a");
+        else p.signal(SIGTSTP);
+        ASSERT_TRUE(p.wait_stopped());
+        p.settle(50ms);
+        expect_restored(p);
+
+        const std::size_t before = p.output().size();
+        p.signal(SIGCONT);
+        ASSERT_TRUE(p.wait_until([&] { return p.alternate_screen() && p.row_text(5) == "keys: 1 last: 97"; }));
+        EXPECT_NE(p.output().find("\x1b[2J", before), std::string::npos) << "a full repaint";
+        expect_raw(p);
+        p.send("q");
+        ASSERT_TRUE(p.wait_exit());
+        expect_restored(p);
+    }
+}
+
+TEST(TerminalDeviceE2E, BeepComesWhenDueNotBefore) {
+    PtyProgram p(probe({"keys"}));
+    start_keys(p);
+    const auto sent = std::chrono::steady_clock::now();
+    p.send("b");
+    ASSERT_TRUE(p.wait_until([&] { return p.bells() > 0; }));
+    const auto waited = std::chrono::steady_clock::now() - sent;
+    EXPECT_GE(waited, 280ms);
+    EXPECT_LT(waited, 1000ms);
+    p.send("q");
+    ASSERT_TRUE(p.wait_exit());
+}
+
+TEST(TerminalDeviceE2E, TimeOfDayIsLocalTime) {
+    PtyProgram p(probe({"keys"}));
+    start_keys(p);
+    p.send("t");
+    ASSERT_TRUE(p.wait_until([&] { return p.row_text(7).starts_with("time: "); }));
+    int hour = -1, minute = -1, second = -1, hundredths = -1;
+    ASSERT_EQ(std::sscanf(p.row_text(7).c_str(), "time: %d:%d:%d.%d", &hour, &minute, &second, &hundredths), 4);
+    EXPECT_TRUE(hundredths >= 0 && hundredths <= 99);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const int shown = hour * 3600 + minute * 60 + second;
+    const int expected = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    const int apart = std::abs(shown - expected);
+    EXPECT_LE(std::min(apart, 86400 - apart), 2) << p.row_text(7);
+    p.send("q");
+    ASSERT_TRUE(p.wait_exit());
+}
+
+TEST(TerminalDeviceE2E, FailedHandOverKeepsRunningInRawMode) {
+    PtyProgram p(probe({"keys"}));
+    start_keys(p);
+    p.send("m");
+    ASSERT_TRUE(p.wait_until([&] { return p.row_text(6) == "start failed: 2"; }));  // ENOENT
+    expect_raw(p);
+    p.send("q");
+    const auto end = p.wait_exit();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->code, 0);
+    expect_restored(p);
+}
+
+TEST(TerminalDeviceE2E, HandOverReplacesTheProgramOnTheSameScreen) {
+    PtyProgram p(probe({"keys"}));
+    start_keys(p);
+    p.send("a");
+    ASSERT_TRUE(shows_last_key(p, 1, "97"));
+    const std::size_t before = p.output().size();
+    p.send("x");
+    // The new program repaints from scratch: row 5 is empty again.
+    ASSERT_TRUE(p.wait_until([&] { return p.output().find("\x1b[2J", before) != std::string::npos && p.row_text(5).empty(); }));
+    EXPECT_EQ(p.output().find("\x1b[?1049l", before), std::string::npos) << "the screen stayed";
+    EXPECT_TRUE(p.alternate_screen());
+    expect_raw(p);
+    p.send("z");
+    const auto end = p.wait_exit();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->code, 0);
+    expect_restored(p);
+    EXPECT_NE(p.screen_text().find("probe ended, key 122"), std::string::npos) << p.screen_text();
+}
+
+}  // namespace
