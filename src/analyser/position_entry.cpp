@@ -124,12 +124,7 @@ void ask_collection(TextConsole& con, GameState& g, Variant variant) {
         con.move_cursor(DIALOG_FIRST_ROW, 1);
         print_line(con, TOO_FEW_NONZERO);
     }
-    const CollectionStats s = compute_stats(g.start_numbers, g.size);
-    g.start_sum = s.sum;
-    g.start_nonzero = s.nonzero;
-    g.start_above_one = s.above_one;
-    g.start_max = s.max;
-    g.start_xor = s.xor_all;
+    assign_start_statistics(g);
     start_game(g);
 }
 

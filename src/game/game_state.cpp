@@ -14,6 +14,15 @@ CollectionStats compute_stats(const Collection& numbers, std::int16_t size) {
     return s;
 }
 
+void assign_start_statistics(GameState& g) {
+    const CollectionStats s = compute_stats(g.start_numbers, g.size);
+    g.start_sum = s.sum;
+    g.start_nonzero = s.nonzero;
+    g.start_above_one = s.above_one;
+    g.start_max = s.max;
+    g.start_xor = s.xor_all;
+}
+
 std::int16_t perfect_play_limit_for(Level level) {
     switch (level) {
         case 1: return 3;

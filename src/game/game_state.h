@@ -69,6 +69,9 @@ struct CollectionStats {
 
 CollectionStats compute_stats(const Collection& numbers, std::int16_t size);
 
+// The five starting statistics computed afresh from start_numbers.
+void assign_start_statistics(GameState& g);
+
 // perfect_play_limit for a level: 3, 7 or 99.
 std::int16_t perfect_play_limit_for(Level level);
 

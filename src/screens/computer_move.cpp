@@ -5,6 +5,7 @@
 #include "console/cp737.h"
 #include "game/computer_choice.h"
 #include "screens/board.h"
+#include "screens/person_turn.h"
 
 namespace {
 
@@ -12,10 +13,8 @@ constexpr int ANALYSIS_LEFT_COLUMN = 13;
 constexpr int ANALYSIS_LEFT_WIDTH = 27;   // columns 13-39
 constexpr int ANALYSIS_RIGHT_COLUMN = 42;
 constexpr int ANALYSIS_RIGHT_WIDTH = 30;  // columns 42-71
-constexpr int PERSON_MARK_COLUMN = 72;
 constexpr int PERSON_MARK_WIDTH = 6;      // columns 72-77
 constexpr double PAUSE_BEFORE_SLIDE_SECONDS = 0.4;
-constexpr double SLIDE_STEP_SECONDS = 0.06;
 
 // One frame covers columns c..c+5; its last blank wipes the tail of the frame before.
 void draw_slide_frame(TextConsole& con, int row, int column, std::int16_t old_value) {
@@ -57,7 +56,7 @@ void show_computer_move(TextConsole& con, GameState& g) {
 
     con.pause_seconds(PAUSE_BEFORE_SLIDE_SECONDS);
     for (int c = BOARD_COLUMN; c >= SLIDE_END_COLUMN; --c) {
-        con.pause_seconds(SLIDE_STEP_SECONDS);
+        con.pause_seconds(SLIDE_FRAME_PAUSE);
         draw_slide_frame(con, g.marker_row, c, old_value);
     }
 

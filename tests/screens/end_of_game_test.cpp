@@ -35,12 +35,7 @@ struct EndOfGame : ScreenTest {
         g.perfect_play_limit = perfect_play_limit_for(level);
         g.size = static_cast<std::int16_t>(numbers.size());
         for (std::size_t i = 0; i < numbers.size(); ++i) g.start_numbers[i + 1] = static_cast<std::int16_t>(numbers[i]);
-        const CollectionStats s = compute_stats(g.start_numbers, g.size);
-        g.start_sum = s.sum;
-        g.start_nonzero = s.nonzero;
-        g.start_above_one = s.above_one;
-        g.start_max = s.max;
-        g.start_xor = s.xor_all;
+        assign_start_statistics(g);
         start_game(g);
         con.clear_screen();
         draw_board(con, g);
