@@ -46,14 +46,15 @@ termios make_raw(termios t) {
 enum class WriteResult { DONE, INTERRUPTED, FAILED };
 
 // Writes everything, over partial writes. EINTR is retried unless a
-// terminating signal is waiting to be acted on.
-WriteResult write_all(int fd, std::string_view data) {
+// terminating signal is waiting to be acted on and `may_give_up` is set: the
+// restoring writes must get through whatever signal comes meanwhile.
+WriteResult write_all(int fd, std::string_view data, bool may_give_up = true) {
     while (!data.empty()) {
         const ssize_t n = write(fd, data.data(), data.size());
         if (n > 0) {
             data.remove_prefix(static_cast<std::size_t>(n));
         } else if (n < 0 && errno == EINTR) {
-            if (terminal_signals::fatal_signal() != 0) return WriteResult::INTERRUPTED;
+            if (may_give_up && terminal_signals::fatal_signal() != 0) return WriteResult::INTERRUPTED;
         } else if (n < 0 && errno == EAGAIN) {
             pollfd p{fd, POLLOUT, 0};
             poll(&p, 1, 100);
@@ -120,7 +121,7 @@ void TerminalDevice::undo(Step step) noexcept {
     switch (step) {
         case Step::SIGNALS: terminal_signals::uninstall(); break;
         case Step::RAW_MODE: tcsetattr(in_fd_, TCSANOW, &original_); break;
-        case Step::ALTERNATE_SCREEN: write_all(out_fd_, LEAVE_ALTERNATE_SCREEN); break;
+        case Step::ALTERNATE_SCREEN: write_all(out_fd_, LEAVE_ALTERNATE_SCREEN, false); break;
     }
 }
 
