@@ -30,14 +30,30 @@ struct TemporaryDirectory {
     }
 };
 
+// A kestrima.prg in `directory` that would leave a file "ran" there; returns
+// that file's path.
+fs::path place_decoy(const fs::path& directory) {
+    const fs::path marker = directory / "ran";
+    const fs::path decoy = directory / "kestrima.prg";
+    std::ofstream(decoy) << "#!/bin/sh\n: > '" << marker.string() << "'\n";
+    fs::permissions(decoy, fs::perms::owner_all);
+    return marker;
+}
+
 void to_menu(PtyProgram& p) {
     ASSERT_TRUE(shows_title(p));
     p.send(" ");
     ASSERT_TRUE(shows_menu(p));
 }
 
+// Started from a directory with a kestrima.prg of its own: the one beside the
+// game is the one that runs.
 TEST(GameHandOverE2E, MenuOneRunsTheAnalyserInTheGamesPlace) {
-    PtyProgram p(game_options());
+    const TemporaryDirectory current_directory;
+    const fs::path marker = place_decoy(current_directory.path);
+    PtyProgram::Options options = game_options();
+    options.working_directory = current_directory.path.string();
+    PtyProgram p(options);
     to_menu(p);
     EXPECT_EQ(executable_of(p.pid()), fs::canonical(built("zervokant")));
 
@@ -73,6 +89,7 @@ TEST(GameHandOverE2E, MenuOneRunsTheAnalyserInTheGamesPlace) {
     EXPECT_TRUE(end->exited);
     EXPECT_EQ(end->code, 0);
     EXPECT_TRUE(restored(p));
+    EXPECT_FALSE(fs::exists(marker));
 }
 
 // The game copied alone into a directory, started from another that holds
@@ -84,10 +101,7 @@ TEST(GameHandOverE2E, WithoutTheAnalyserBesideTheGameItReportsAndEnds) {
     const fs::path game = game_directory.path / "zervokant";
     fs::copy_file(built("zervokant"), game);
     fs::permissions(game, fs::perms::owner_all);
-    const fs::path marker = current_directory.path / "ran";
-    const fs::path decoy = current_directory.path / "kestrima.prg";
-    std::ofstream(decoy) << "#!/bin/sh\n: > '" << marker.string() << "'\n";
-    fs::permissions(decoy, fs::perms::owner_all);
+    const fs::path marker = place_decoy(current_directory.path);
     const fs::path errors = game_directory.path / "stderr";
 
     PtyProgram::Options options;

@@ -9,8 +9,8 @@ namespace {
 using namespace game_e2e;
 using namespace std::chrono_literals;
 
-// The rows of the collection after the computer's move at `row`: its mark
-// (the old value and the blinking "C") and the new value in the board column.
+// The row of the number the computer has just moved: its mark (the old value
+// and the blinking "C") at the left edge and the new value in the board column.
 std::string computer_marked(int old_value, int new_value) {
     auto two = [](int n) { return (n < 10 ? " " : "") + std::to_string(n); };
     return columns({{4, two(old_value)}, {7, "C"}, {40, two(new_value)}});
