@@ -67,6 +67,17 @@ TEST(GameResizeE2E, ASmallWindowShowsTheNoticeAndThenTheScreenAsItWas) {
     p.resize(25, 80);
     EXPECT_TRUE(p.wait_until([&] { return picture(p) == before; })) << picture(p) << "\nwanted\n" << before;
 
+    // A larger window is large enough: the screen stays at the top left.
+    const std::size_t sent = p.output().size();
+    p.resize(30, 100);
+    ASSERT_TRUE(p.wait_until([&] { return p.output().size() > sent && picture(p) == before; }))
+        << p.screen_text();
+    for (int r = 26; r <= 30; ++r) EXPECT_EQ(p.row_text(r), "") << r;
+    for (int r = 1; r <= 30; ++r)
+        for (int c = 81; c <= 100; ++c) EXPECT_EQ(p.cell(r, c).text, " ") << r << "," << c;
+    p.resize(25, 80);
+    ASSERT_TRUE(p.wait_until([&] { return picture(p) == before; }));
+
     // And the game goes on from there.
     p.send("N\r");
     EXPECT_TRUE(shows_replay_question(p));
