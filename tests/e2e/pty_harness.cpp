@@ -111,6 +111,13 @@ PtyProgram::PtyProgram(Options options) : rows_(options.rows), columns_(options.
     if (pid_ == 0) {
         // The child: a session of its own with the terminal as controlling tty.
         if (login_tty(slave) != 0) _exit(126);
+        if (!options.stderr_path.empty()) {
+            const int err = open(options.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (err < 0) _exit(126);
+            dup2(err, STDERR_FILENO);
+            close(err);
+        }
+        if (!options.working_directory.empty() && chdir(options.working_directory.c_str()) != 0) _exit(126);
         if (options.stdin_not_a_terminal) {
             const int null = open("/dev/null", O_RDONLY);
             dup2(null, STDIN_FILENO);
@@ -179,6 +186,7 @@ bool PtyProgram::read_some(Timeout wait) {
     }
     output_.append(buffer, static_cast<std::size_t>(n));
     vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
+    if (read_observer_) read_observer_(static_cast<std::size_t>(n));
     return true;
 }
 

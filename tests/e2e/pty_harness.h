@@ -58,6 +58,8 @@ public:
         int columns = 80;
         bool stdin_not_a_terminal = false;  // standard input from /dev/null
         std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8"};
+        std::string working_directory;  // empty: the test's own
+        std::string stderr_path;        // empty: standard error on the terminal too
     };
 
     explicit PtyProgram(Options options);
@@ -97,6 +99,9 @@ public:
     int bells() const { return bells_; }
     // Every byte the program wrote, in order.
     const std::string& output() const { return output_; }
+    // Called after every read, once its bytes are on the emulated screen, with
+    // their number: lets a test follow an animation read by read.
+    void set_read_observer(std::function<void(std::size_t bytes)> observer) { read_observer_ = std::move(observer); }
     // Whether the last of "\e[?25h" / "\e[?25l" in the output is the former.
     bool cursor_shown_last() const;
 
@@ -124,6 +129,7 @@ private:
     bool cursor_visible_ = true;
     bool alternate_screen_ = false;
     int bells_ = 0;
+    std::function<void(std::size_t)> read_observer_;
 
     friend struct PtyCallbacks;
 };
