@@ -318,7 +318,7 @@ TEST(Renderer, TooSmallNoticeThenFullRepaint) {
     const std::string notice = r.render_too_small(24, 70);
     EXPECT_NE(notice.find("80x25"), std::string::npos);
     EXPECT_NE(notice.find("70x24"), std::string::npos);
-    EXPECT_NE(notice.find(cp737::to_utf8("Το παράθυρο είναι μικρό."_cp)), std::string::npos);
+    EXPECT_NE(notice.find(cp737::to_utf8("Το παράθυρο είναι πολύ μικρό."_cp)), std::string::npos);
     EXPECT_NE(notice.find("too small"), std::string::npos);
     const std::string again = r.render(s);
     TerminalModel t;

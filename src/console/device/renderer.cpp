@@ -156,7 +156,7 @@ std::string Renderer::render_too_small(int rows, int columns) {
     std::string out = "\x1b[0m\x1b[2J";
     // Short lines, each placed by itself, so that a narrow window still shows them.
     const std::string lines[] = {
-        cp737::to_utf8("Το παράθυρο είναι μικρό."_cp),
+        cp737::to_utf8("Το παράθυρο είναι πολύ μικρό."_cp),
         cp737::to_utf8("Χρειάζεται 80x25, τώρα "_cp) + now + ".",
         cp737::to_utf8("The window is too small."_cp),
         cp737::to_utf8("It needs 80x25, now "_cp) + now + ".",
