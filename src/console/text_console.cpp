@@ -194,10 +194,7 @@ Key TextConsole::wait_key() {
     return key;
 }
 
-void TextConsole::flush_keys() {
-    device_.collect_keys(keys_);
-    keys_.clear();
-}
+void TextConsole::flush_keys() { device_.discard_keys(keys_); }
 
 void TextConsole::beep() {
     const std::int64_t start = std::max(device_.now_us(), beep_free_at_us_);

@@ -7,7 +7,7 @@
 //                        the stop request; "b" beeps 0.3 s later, "e" throws an
 //                        error, "t" shows the time of day, "m" tries to start a
 //                        missing program, "x" starts console_probe in this
-//                        one's place
+//                        one's place, "f" drops every key typed so far
 #include <cstdio>
 #include <deque>
 #include <stdexcept>
@@ -68,6 +68,7 @@ void show_keys(Device& device) {
             if (key == "e") throw std::runtime_error("probe error");
             if (key == "b") device.sound_beep(device.now_us() + 300'000);
             if (key == "x") device.replace_program("console_probe");
+            if (key == "f") device.discard_keys(keys);
             if (key == "t") {
                 const TimeOfDay t = device.time_of_day();
                 char text[32];

@@ -220,17 +220,30 @@ TEST(TerminalDeviceE2E, SmallWindowShowsTheNoticeAndTheScreenComesBackWhole) {
     EXPECT_EQ(p.screen_text().find("probe ready"), std::string::npos);
     p.resize(20, 70);
     ASSERT_TRUE(p.wait_for_text("now 70x20."));
-    p.send("b");  // keys still count while the notice is up
+    p.send("b");  // typed blind while the notice is up: dropped
     p.settle();
 
     const std::size_t before = p.output().size();
     p.resize(25, 80);
     ASSERT_TRUE(shows_sample(p));
-    EXPECT_EQ(p.row_text(5), "keys: 2 last: 98");
+    EXPECT_EQ(p.row_text(5), "keys: 1 last: 97");
     EXPECT_EQ(p.screen_text().find("80x25"), std::string::npos);
     EXPECT_EQ(p.row_text(24), "row 24");
     EXPECT_EQ(p.cell(25, 80).text, "Z");
     EXPECT_NE(p.output().find("\x1b[2J", before), std::string::npos) << "a full repaint";
+    p.send("q");
+    ASSERT_TRUE(p.wait_exit());
+    expect_restored(p);
+}
+
+TEST(TerminalDeviceE2E, DroppingKeysAlsoDropsALoneEscStillBeingDecoded) {
+    PtyProgram p(probe({"keys"}));
+    start_keys(p);
+    p.send("f\x1b");  // the Esc is still waiting for its timeout when "f" drops the keys
+    ASSERT_TRUE(shows_last_key(p, 1, "102"));
+    p.settle(PtyProgram::Timeout(300));  // well past the Esc timeout
+    p.send("a");
+    ASSERT_TRUE(shows_last_key(p, 2, "97")) << "the Esc never arrived as a key";
     p.send("q");
     ASSERT_TRUE(p.wait_exit());
     expect_restored(p);

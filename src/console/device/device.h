@@ -32,6 +32,13 @@ public:
     // Appends the keys that have arrived, without waiting.
     virtual void collect_keys(std::deque<Key>& keys) = 0;
 
+    // Empties `keys` and drops every key that has arrived, including one still
+    // being decoded (a lone Esc waiting for its timeout).
+    virtual void discard_keys(std::deque<Key>& keys) {
+        collect_keys(keys);
+        keys.clear();
+    }
+
     // Blocks until at least one key has been appended to `keys`.
     virtual void wait_for_key(std::deque<Key>& keys) = 0;
 

@@ -2,6 +2,7 @@
 // waits are poll(2) with a deadline, and signals are acted on in the main flow.
 #include "console/device/terminal_device.h"
 
+
 #include <limits.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
@@ -233,6 +235,14 @@ void TerminalDevice::collect_keys(std::deque<Key>& keys) {
     dispatch(keys);
 }
 
+void TerminalDevice::discard_keys(std::deque<Key>& keys) {
+    collect_keys(keys);
+    // Whatever the decoder still holds was typed before now: it goes too.
+    decoder_.expire(std::numeric_limits<std::int64_t>::max(), decoded_);
+    dispatch(keys);
+    keys.clear();
+}
+
 void TerminalDevice::wait_for_key(std::deque<Key>& keys) { pump(keys, std::nullopt, true); }
 
 void TerminalDevice::sleep_until(std::int64_t deadline_us, std::deque<Key>& keys) {
@@ -292,7 +302,10 @@ void TerminalDevice::read_input(std::deque<Key>& keys) {
 void TerminalDevice::dispatch(std::deque<Key>& keys) {
     for (std::size_t i = 0; i < decoded_.size(); ++i) {
         switch (decoded_[i].kind) {
-            case InputKind::KEY: keys.push_back(std::move(decoded_[i].key)); break;
+            case InputKind::KEY:
+                // Nothing answers a question that the notice hides.
+                if (!too_small_) keys.push_back(std::move(decoded_[i].key));
+                break;
             case InputKind::STOP_REQUEST: stop_ = true; break;
             case InputKind::SUSPEND: suspend(); break;
         }

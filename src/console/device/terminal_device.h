@@ -37,6 +37,7 @@ public:
     void present(const Screen& screen) override;
     std::int64_t now_us() override;
     void collect_keys(std::deque<Key>& keys) override;
+    void discard_keys(std::deque<Key>& keys) override;
     void wait_for_key(std::deque<Key>& keys) override;
     void sleep_until(std::int64_t deadline_us, std::deque<Key>& keys) override;
     bool stop_requested() override;
