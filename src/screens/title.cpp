@@ -1,6 +1,7 @@
 // The title screen, the help pages, the menu and the hand-over.
 #include "screens/title.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "console/cp737.h"
@@ -73,12 +74,27 @@ std::string show_menu(TextConsole& con) {
     return con.read_line(MENU_PROMPT);
 }
 
+namespace {
+
+// Why the analysis program did not start, in Greek for the common causes.
+std::string start_failure_reason(int err) {
+    switch (err) {
+        case ENOENT: return "δεν υπάρχει στον κατάλογο του παιχνιδιού";
+        case EACCES:
+        case EPERM: return "δεν επιτρέπεται να εκτελεστεί";
+        case ENOEXEC: return "δεν είναι εκτελέσιμο πρόγραμμα";
+        default: return std::strerror(err);
+    }
+}
+
+}  // namespace
+
 void hand_over_to_analysis_program(TextConsole& con) {
     // The other program inherits the screen as the menu left it.
     con.present();
     const int err = con.device().replace_program(std::string(ANALYSIS_PROGRAM_FILE));
     throw ProgramStartFailed{"Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης " + std::string(ANALYSIS_PROGRAM_FILE) +
-                             ": " + std::strerror(err)};
+                             ": " + start_failure_reason(err) + "."};
 }
 
 bool is_enter(const Key& key) { return key == KEY_ENTER; }

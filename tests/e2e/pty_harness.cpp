@@ -173,6 +173,25 @@ void PtyProgram::hang_up() {
     eof_ = true;
 }
 
+namespace {
+
+// The length of the longest beginning of `bytes` that does not end inside a
+// UTF-8 character.
+std::size_t complete_utf8_prefix(const std::string& bytes) {
+    std::size_t start = bytes.size();
+    // A character is at most 4 bytes: look back for its lead byte.
+    for (std::size_t back = 1; back <= 4 && back <= bytes.size(); ++back) {
+        const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((b & 0xC0) == 0x80) continue;  // a continuation byte
+        const std::size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        start = need > back ? bytes.size() - back : bytes.size();
+        break;
+    }
+    return start;
+}
+
+}  // namespace
+
 bool PtyProgram::read_some(Timeout wait) {
     if (eof_) return false;
     pollfd p{master_, POLLIN, 0};
@@ -185,7 +204,12 @@ bool PtyProgram::read_some(Timeout wait) {
         return false;
     }
     output_.append(buffer, static_cast<std::size_t>(n));
-    vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
+    // libvterm garbles a UTF-8 character split across two writes: hold back
+    // an unfinished one until the rest of it has been read.
+    unfed_.append(buffer, static_cast<std::size_t>(n));
+    const std::size_t complete = complete_utf8_prefix(unfed_);
+    vterm_input_write(vt_, unfed_.data(), complete);
+    unfed_.erase(0, complete);
     if (read_observer_) read_observer_(static_cast<std::size_t>(n));
     return true;
 }

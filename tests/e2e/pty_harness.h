@@ -126,6 +126,7 @@ private:
     int rows_;
     int columns_;
     std::string output_;
+    std::string unfed_;  // read but not yet given to libvterm (an unfinished UTF-8 character)
     bool cursor_visible_ = true;
     bool alternate_screen_ = false;
     int bells_ = 0;

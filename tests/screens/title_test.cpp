@@ -260,14 +260,23 @@ TEST_F(Title, HandOverPresentsTheScreenAndReplacesTheProgram) {
 }
 
 TEST_F(Title, HandOverFailureEndsWithAGreekReport) {
-    device.set_replace_error(ENOENT);
-    try {
-        hand_over_to_analysis_program(con);
-    } catch (const ProgramStartFailed& failed) {
-        EXPECT_NE(failed.message.find("πρόγραμμα ανάλυσης"), std::string::npos) << failed.message;
-        EXPECT_NE(failed.message.find("kestrima.prg"), std::string::npos) << failed.message;
-        EXPECT_NE(failed.message.find(std::strerror(ENOENT)), std::string::npos) << failed.message;
-        return;
+    const struct {
+        int error;
+        std::string reason;
+    } cases[] = {
+        {ENOENT, "δεν υπάρχει στον κατάλογο του παιχνιδιού"},
+        {EACCES, "δεν επιτρέπεται να εκτελεστεί"},
+        {ENOEXEC, "δεν είναι εκτελέσιμο πρόγραμμα"},
+        {E2BIG, std::strerror(E2BIG)},  // a rare cause keeps the system's words
+    };
+    for (const auto& c : cases) {
+        device.set_replace_error(c.error);
+        try {
+            hand_over_to_analysis_program(con);
+            ADD_FAILURE() << "no ProgramStartFailed for " << c.error;
+        } catch (const ProgramStartFailed& failed) {
+            EXPECT_EQ(failed.message,
+                      "Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης kestrima.prg: " + c.reason + ".");
+        }
     }
-    ADD_FAILURE() << "no ProgramStartFailed";
 }
