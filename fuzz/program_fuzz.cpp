@@ -2,6 +2,7 @@
 // of keys, numbers of the board, extended keys, Ctrl+Break and keys typed
 // ahead at later times. After every frame the screen and the game state must
 // be sound.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,7 @@ struct GameWatch {
 //   "@" t k  the key k, typed t x 20 ms from now
 //   "^" s    the extended key s
 //   "<"      Backspace
+//   "!" e    from now on the analysis program cannot be started (e odd) or can (e even)
 //   other    that byte as a key (13 is Enter too, 27 Esc)
 void script_step(ScriptReader& in, CheckingDevice& device, const GameState& g, std::vector<Key>& keys) {
     constexpr std::int64_t STEP_US = 20'000;
@@ -82,6 +84,7 @@ void script_step(ScriptReader& in, CheckingDevice& device, const GameState& g, s
         }
         case '^': keys.push_back(extended_key(in.byte())); break;
         case '<': keys.push_back(KEY_BACKSPACE); break;
+        case '!': device.set_replace_error(in.byte() % 2 != 0 ? ENOENT : 0); break;
         default: keys.push_back(Key(1, static_cast<char>(b))); break;
     }
 }
@@ -113,6 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const StopRequested&) {
     } catch (const FakeDevice::ProgramReplaced& r) {
         if (r.file_name != "kestrima.prg") fuzz_failure("handed over to another program");
+    } catch (const ProgramStartFailed& f) {
+        if (f.message.empty()) fuzz_failure("a failed hand-over without a message");
     }
     watch.check(g);
     // To see where an input leads: the last frame and the number of frames.
