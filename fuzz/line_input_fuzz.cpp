@@ -1,6 +1,7 @@
 // Fuzz target for line input and the reading of numbers: read_line on any
 // start position and prompt with any keys, and text_to_number on what it gives
 // and on raw text, against a slow exact decimal reading.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
