@@ -108,8 +108,12 @@ const Case CASES[] = {
     {"unknown letter", "\x1b[1;5Xq", {k('q')}},
     {"unknown ss3", "\x1bOZq", {k('q')}},
     {"overlong sequence", "\x1b[" + std::string(40, '1') + "~a", {k('a')}},
-    {"control byte breaks a sequence", "\x1b[1\r", {k(13)}},
-    {"ctrl C inside a sequence", "\x1b[1;\x03", {STOP}},
+    // A control inside a sequence acts, and the sequence goes on, as in a terminal.
+    {"control byte inside a sequence", "\x1b[1\r5~", {k(13), ext(63)}},
+    {"ctrl C inside a sequence", "\x1b[1;\x03" "5A", {STOP, ext(72)}},
+    {"cancelled sequence", "\x1b[12\x18" "a", {k('a')}},
+    {"new sequence inside a sequence", "\x1b[12\x1b[B", {ext(80)}},
+    {"unknown linux console sequence", "\x1b[[1a", {k('a')}},
     // Esc followed by something that is not a sequence
     {"esc then letter", "\x1bx", {k(27), k('x')}},
     {"esc then sequence", "\x1b\x1b[A", {k(27), ext(72)}},

@@ -213,9 +213,10 @@ void KeyDecoder::escape_byte(unsigned char b, std::vector<DecodedInput>& out) {
         state_ = State::GROUND;
         if (b >= 'A' && b <= 'E') {
             extended(out, static_cast<std::uint8_t>(F1 + (b - 'A')));
-        } else if (!is_csi_final(b)) {
-            feed_byte(b, out);
+        } else if (b < 0x20 || b >= 0x80) {
+            feed_byte(b, out);  // a control acts, a non-ASCII byte stands by itself
         }
+        // Any other ASCII byte ends an unknown sequence and goes with it.
         return;
     }
     if (state_ == State::CSI && sequence_.empty() && b == '[') {
@@ -234,8 +235,24 @@ void KeyDecoder::escape_byte(unsigned char b, std::vector<DecodedInput>& out) {
         finish_escape(static_cast<char>(b), out);
         return;
     }
-    // A control or non-ASCII byte breaks the sequence off: what came before
-    // is dropped, the byte counts by itself.
+    if (b == 0x1B) {  // a new sequence begins; the unfinished one is dropped
+        sequence_.clear();
+        too_long_ = false;
+        state_ = State::ESC;
+        return;
+    }
+    if (b == 0x18) {  // CAN cancels the sequence
+        state_ = State::GROUND;
+        return;
+    }
+    if (b < 0x20) {
+        // As terminals do, a control inside a sequence acts at once and the
+        // sequence goes on, so that none of its bytes is ever typed.
+        plain_byte(b, out);
+        return;
+    }
+    // A non-ASCII byte breaks the sequence off: what came before is dropped,
+    // the byte counts by itself.
     state_ = State::GROUND;
     feed_byte(b, out);
 }
