@@ -94,12 +94,7 @@ void start(GameState& g, std::initializer_list<int> numbers) {
     g.size = static_cast<std::int16_t>(numbers.size());
     int p = 1;
     for (int n : numbers) g.start_numbers[p++] = static_cast<std::int16_t>(n);
-    const CollectionStats s = compute_stats(g.start_numbers, g.size);
-    g.start_sum = s.sum;
-    g.start_nonzero = s.nonzero;
-    g.start_above_one = s.above_one;
-    g.start_max = s.max;
-    g.start_xor = s.xor_all;
+    assign_start_statistics(g);
     start_game(g);
 }
 

@@ -6,6 +6,7 @@
 #include "console/cp737.h"
 #include "screens/board.h"
 #include "screens/dialog.h"
+#include "screens/setup.h"
 
 namespace {
 
@@ -29,8 +30,6 @@ constexpr std::string_view VARIANT_WINS = "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε
 
 constexpr std::string_view SIZE_QUESTION = "Πόσους αριθμούς έχει η θέση που θέλετε να αναλύσετε;"_cp;
 constexpr std::string_view SIZE_RANGE = "Από 2 μέχρι 18"_cp;
-constexpr std::string_view NUMBER_LABEL = "Αριθμός"_cp;
-constexpr std::string_view NUMBER_RANGE = "( Από 0 μέχρι 99 ) "_cp;
 constexpr std::string_view TOO_FEW_NONZERO = "Πρέπει να υπάρχουν τουλάχιστον 2 αριθμοί μη μηδενικοί."_cp;
 
 constexpr std::string_view NEXT_QUESTION = "Για άλλη θέση πατήστε 1, για τέλος πατήστε 2"_cp;
@@ -60,19 +59,6 @@ std::int16_t ask_size(TextConsole& con) {
         const std::string answer = con.read_line("");
         clear_dialog_area(con);
         if (const auto n = number_in_range(answer, MIN_SIZE, MAX_SIZE)) return *n;
-        con.beep();
-    }
-}
-
-std::int16_t ask_number(TextConsole& con, int position) {
-    for (;;) {
-        con.move_cursor(DIALOG_FIRST_ROW + 1, 1);
-        con.print_text(NUMBER_LABEL);
-        con.print_number(static_cast<std::int16_t>(position));
-        con.print_text(NUMBER_RANGE);
-        const std::string answer = con.read_line("");
-        clear_dialog_area(con);
-        if (const auto n = number_in_range(answer, 0, MAX_NUMBER)) return *n;
         con.beep();
     }
 }
@@ -113,7 +99,7 @@ void ask_collection(TextConsole& con, GameState& g, Variant variant) {
     for (;;) {
         int nonzero = 0;
         for (int p = 1; p <= g.size; ++p) {
-            g.start_numbers[p] = ask_number(con, p);
+            g.start_numbers[p] = ask_start_number(con, static_cast<std::int16_t>(p));
             draw_board_number(con, p, g.start_numbers[p]);
             if (g.start_numbers[p] != 0) ++nonzero;
         }

@@ -105,20 +105,6 @@ void draw_random_numbers(TextConsole& con, GameState& g) {
     }
 }
 
-std::int16_t ask_number(TextConsole& con, std::int16_t position) {
-    for (;;) {
-        con.move_cursor(DIALOG_FIRST_ROW + 1, 1);
-        con.print_text("Αριθμός"_cp);
-        con.print_number(position);
-        con.print_text("( Από 0 μέχρι 99 ) "_cp);
-        const std::string answer = con.read_line("");
-        clear_dialog_area(con);
-        const std::optional<std::int16_t> value = text_to_number(answer);
-        if (value && *value >= 0 && *value <= MAX_NUMBER) return *value;
-        con.beep();
-    }
-}
-
 // Passes over all positions until at least two numbers are not 0.
 void enter_numbers_by_hand(TextConsole& con, GameState& g) {
     for (;;) {
@@ -126,7 +112,7 @@ void enter_numbers_by_hand(TextConsole& con, GameState& g) {
         g.start_above_one = 0;
         g.start_max = 0;
         for (std::int16_t p = 1; p <= g.size; ++p) {
-            const std::int16_t n = ask_number(con, p);
+            const std::int16_t n = ask_start_number(con, p);
             g.start_numbers[p] = n;
             draw_board_number(con, p, n);
             count_start_number(g, n);
@@ -152,6 +138,20 @@ void compute_sum_and_xor(GameState& g) {
 }
 
 }  // namespace
+
+std::int16_t ask_start_number(TextConsole& con, std::int16_t position) {
+    for (;;) {
+        con.move_cursor(DIALOG_FIRST_ROW + 1, 1);
+        con.print_text("Αριθμός"_cp);
+        con.print_number(position);
+        con.print_text("( Από 0 μέχρι 99 ) "_cp);
+        const std::string answer = con.read_line("");
+        clear_dialog_area(con);
+        const std::optional<std::int16_t> value = text_to_number(answer);
+        if (value && *value >= 0 && *value <= MAX_NUMBER) return *value;
+        con.beep();
+    }
+}
 
 void setup_new_game(TextConsole& con, GameState& g) {
     con.clear_screen();

@@ -2,6 +2,7 @@
 // and the question who moves first.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "console/text_console.h"
@@ -10,6 +11,10 @@
 // Asks every setup question and leaves the settings, the starting collection
 // and its statistics assigned.
 void setup_new_game(TextConsole& con, GameState& g);
+
+// The hand-entry question for one position on row 22, asked until a number
+// from 0 to 99 is typed.
+std::int16_t ask_start_number(TextConsole& con, std::int16_t position);
 
 // "1": the person moves first; "2": the computer does.
 std::string ask_who_moves_first(TextConsole& con);
