@@ -84,3 +84,19 @@ TEST(GameTitleE2E, HelpPageNumberStandsAtColumn67) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl+C while a help page waits, then a key: the program ends before the
+// next page shows anything, and the terminal is as it was.
+TEST(GameTitleE2E, CtrlCOnAHelpPageThenAKeyEnds) {
+    PtyProgram p(game_options());
+    ASSERT_TRUE(shows_title(p));
+    p.send("\r");
+    ASSERT_TRUE(shows_help_page(p, 1));
+    const std::size_t before = p.output().size();
+    end_by_stop_request(p, "x");
+    EXPECT_EQ(p.output().find("Σελίδα  2/4", before), std::string::npos) << "page 2 was never printed";
+}
+
+}  // namespace
