@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "console/device/device.h"
 #include "console/keys.h"
 
 namespace {
@@ -215,3 +216,10 @@ void TextConsole::pause_seconds(double seconds) {
 }
 
 void TextConsole::present() { device_.present(screen_); }
+
+TimeOfDay TextConsole::time_of_day() { return device_.time_of_day(); }
+
+int TextConsole::replace_program(const std::string& file_name) {
+    present();
+    return device_.replace_program(file_name);
+}

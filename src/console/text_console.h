@@ -8,10 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/device/device.h"
+#include "console/keys.h"
 #include "console/random.h"
 #include "console/screen.h"
 #include "console/stop_request.h"
+#include "console/time_of_day.h"
+
+class Device;
 
 // System timer ticks per second (1193182 / 65536).
 inline constexpr double TICKS_PER_SECOND = 18.20648193359375;
@@ -46,8 +49,14 @@ public:
     void seed_random(std::int16_t seed) { random_.seed(seed); }
     double random_unit() { return random_.next_unit(); }
 
+    // Read once at start-up, for the seed.
+    TimeOfDay time_of_day();
+    // Starts the program file `file_name` (beside the running program) in
+    // this program's place, on the screen as it stands now. Returns only on
+    // failure, with the errno of the failure.
+    int replace_program(const std::string& file_name);
+
     const Screen& screen() const { return screen_; }
-    Device& device() { return device_; }
     // Current tick count of the system timer.
     std::int64_t ticks();
     // Shows the screen now (the waits do this themselves).

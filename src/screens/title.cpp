@@ -91,8 +91,7 @@ std::string start_failure_reason(int err) {
 
 void hand_over_to_analysis_program(TextConsole& con) {
     // The other program inherits the screen as the menu left it.
-    con.present();
-    const int err = con.device().replace_program(std::string(ANALYSIS_PROGRAM_FILE));
+    const int err = con.replace_program(std::string(ANALYSIS_PROGRAM_FILE));
     throw ProgramStartFailed{"Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης " + std::string(ANALYSIS_PROGRAM_FILE) +
                              ": " + start_failure_reason(err) + "."};
 }

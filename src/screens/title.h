@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/device/device.h"
+#include "console/keys.h"
 #include "console/text_console.h"
 
 inline constexpr std::string_view ANALYSIS_PROGRAM_FILE = "kestrima.prg";
