@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "console/cp737.h"
+#include "console/read_choice_key.h"
 #include "screens/board.h"
 #include "screens/dialog.h"
 #include "screens/setup.h"

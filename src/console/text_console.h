@@ -9,15 +9,14 @@
 #include <string_view>
 
 #include "console/keys.h"
+#include "console/number_text.h"
 #include "console/random.h"
 #include "console/screen.h"
 #include "console/stop_request.h"
+#include "console/ticks.h"
 #include "console/time_of_day.h"
 
 class Device;
-
-// System timer ticks per second (1193182 / 65536).
-inline constexpr double TICKS_PER_SECOND = 18.20648193359375;
 
 class TextConsole {
 public:
@@ -79,19 +78,3 @@ private:
     bool scroll_pending_ = false;
     std::int64_t beep_free_at_us_ = 0;
 };
-
-// The number right-aligned in a field of `width` (2 or 3) columns; a number too
-// wide comes out as "%" and its standard form without the sign position.
-std::string format_number(int width, int n);
-
-std::string blanks(int n);
-
-// The number a typed answer stands for, rounded half to even; nothing when the
-// rounded value lies outside -32768..32767.
-std::optional<std::int16_t> text_to_number(std::string_view text);
-
-// Waits for one of the keys 1, 2, 3, beeping at every other key.
-std::string read_choice_key(TextConsole& console);
-
-// Number of timer ticks in `seconds`, rounded half to even.
-std::int64_t seconds_to_ticks(double seconds);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/cp737.h"
+#include "console/read_choice_key.h"
 #include "screens/dialog.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/cp737.h"
+#include "console/read_choice_key.h"
 #include "game/rounding.h"
 #include "screens/board.h"
 #include "screens/dialog.h"
