@@ -9,7 +9,7 @@ void run_analyser(TextConsole& con) {
     con.set_colors(7, 0);
     GameState g;
     do {
-        const Variant variant = ask_variant(con);
+        const Variant variant = ask_position_variant(con, g);
         ask_collection(con, g, variant);
         show_position_analysis(con, g);
     } while (ask_another_position(con));

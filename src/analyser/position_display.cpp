@@ -4,6 +4,7 @@
 #include "analyser/position_entry.h"
 #include "console/cp737.h"
 #include "game/evaluation.h"
+#include "screens/analysis.h"
 #include "screens/board.h"
 #include "screens/dialog.h"
 
@@ -54,43 +55,6 @@ void print_highlighted(TextConsole& con, std::string_view text) {
     con.set_colors(7, 0);
 }
 
-// The balancing rule's entry of one position, as the game's analysis draws it.
-void draw_ordinary_entry(TextConsole& con, const GameState& g, std::int16_t p) {
-    const std::int16_t target = target_value(g, p);
-    if (is_permitted_replacement(g, p)) {
-        con.move_cursor(board_row(p), PERMITTED_COLUMN);
-        print_highlighted(con, format_number(2, target));
-        con.print_text(" <-");
-    } else {
-        con.move_cursor(board_row(p), FORBIDDEN_COLUMN);
-        con.print_text("->");
-        con.print_text(format_number(3, target));
-    }
-}
-
-// The endgame rule's entry of one position: a value and "-"; highlighted when
-// it is a winning replacement.
-void draw_endgame_entry(TextConsole& con, const GameState& g, std::int16_t p) {
-    con.move_cursor(board_row(p), ENDGAME_COLUMN);
-    const std::int16_t n = g.current_numbers[p];
-    if (g.current_above_one == 1) {
-        const Replacement move = misere_endgame_move(g);
-        if (p == move.position) {
-            print_highlighted(con, format_number(2, move.new_value));
-            con.print_text("-");
-        } else {
-            con.print_text("  -");
-        }
-    } else if (!side_to_move_loses(g) && n == 1) {
-        print_highlighted(con, format_number(2, 0));
-        con.print_text("-");
-    } else {
-        // Lost, or a 0 beside winning 1s: the value the number would have to be.
-        con.print_text(format_number(2, side_to_move_loses(g) ? n : 1));
-        con.print_text("-");
-    }
-}
-
 void draw_xor_bar(TextConsole& con, const GameState& g) {
     const int r = g.size + 2;
     con.move_cursor(r, 1);
@@ -125,11 +89,7 @@ void show_position_analysis(TextConsole& con, const GameState& g) {
         draw_board_number(con, p, g.current_numbers[p]);
         con.move_cursor(board_row(p), BITS_FIRST_COLUMN);
         con.print_text(binary_fields(g.current_numbers[p]));
-        if (in_misere_endgame(g)) {
-            draw_endgame_entry(con, g, p);
-        } else {
-            draw_ordinary_entry(con, g, p);
-        }
+        draw_analysis_entry(con, p, analysis_entry(g, p));
     }
     draw_xor_bar(con, g);
     const Verdict& v = verdict_of(g);

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "console/cp737.h"
-#include "console/read_choice_key.h"
 #include "screens/board.h"
 #include "screens/dialog.h"
 #include "screens/setup.h"
@@ -25,43 +24,14 @@ constexpr std::string_view INTRODUCTION[] = {
 static_assert(std::ranges::all_of(INTRODUCTION, [](std::string_view line) { return line.size() <= 79; }));
 constexpr int INTRODUCTION_ROW = 3;
 
-constexpr std::string_view VARIANT_QUESTION = "Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό:"_cp;
-constexpr std::string_view VARIANT_LOSES = "ΝΑ ΧΑΝΕΙ,    πατήστε 1"_cp;
-constexpr std::string_view VARIANT_WINS = "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2"_cp;
-
 constexpr std::string_view SIZE_QUESTION = "Πόσους αριθμούς έχει η θέση που θέλετε να αναλύσετε;"_cp;
-constexpr std::string_view SIZE_RANGE = "Από 2 μέχρι 18"_cp;
 constexpr std::string_view TOO_FEW_NONZERO = "Πρέπει να υπάρχουν τουλάχιστον 2 αριθμοί μη μηδενικοί."_cp;
 
 constexpr std::string_view NEXT_QUESTION = "Για άλλη θέση πατήστε 1, για τέλος πατήστε 2"_cp;
 
-void print_line(TextConsole& con, std::string_view text) {
-    con.print_text(text);
-    con.end_line();
-}
-
 void new_entry_screen(TextConsole& con) {
     con.clear_screen();
     draw_analyser_header(con, ENTRY_HEADER);
-}
-
-// A typed number within min..max, or nothing (the question is then asked again).
-std::optional<std::int16_t> number_in_range(const std::string& answer, int min, int max) {
-    const auto n = text_to_number(answer);
-    if (!n || *n < min || *n > max) return std::nullopt;
-    return n;
-}
-
-std::int16_t ask_size(TextConsole& con) {
-    for (;;) {
-        con.move_cursor(DIALOG_FIRST_ROW, 1);
-        print_line(con, SIZE_QUESTION);
-        con.print_text(SIZE_RANGE);
-        const std::string answer = con.read_line("");
-        clear_dialog_area(con);
-        if (const auto n = number_in_range(answer, MIN_SIZE, MAX_SIZE)) return *n;
-        con.beep();
-    }
 }
 
 }  // namespace
@@ -76,27 +46,18 @@ void draw_analyser_header(TextConsole& con, std::string_view text) {
     con.move_cursor(2, 1);
 }
 
-Variant ask_variant(TextConsole& con) {
+Variant ask_position_variant(TextConsole& con, GameState& g) {
     new_entry_screen(con);
     con.move_cursor(INTRODUCTION_ROW, 1);
     for (std::string_view line : INTRODUCTION) print_line(con, line);
-    for (;;) {
-        con.move_cursor(DIALOG_FIRST_ROW, 1);
-        print_line(con, VARIANT_QUESTION);
-        print_line(con, VARIANT_LOSES);
-        print_line(con, VARIANT_WINS);
-        const std::string key = read_choice_key(con);
-        if (key == "1") return Variant::LAST_MOVER_LOSES;
-        if (key == "2") return Variant::LAST_MOVER_WINS;
-        con.beep();
-    }
+    return ask_variant(con, g);
 }
 
 void ask_collection(TextConsole& con, GameState& g, Variant variant) {
     new_entry_screen(con);
     clear_numbers(g);
     g.variant = variant;
-    g.size = ask_size(con);
+    g.size = ask_size(con, SIZE_QUESTION);
     for (;;) {
         int nonzero = 0;
         for (int p = 1; p <= g.size; ++p) {
@@ -116,11 +77,8 @@ void ask_collection(TextConsole& con, GameState& g, Variant variant) {
 }
 
 bool ask_another_position(TextConsole& con) {
-    for (;;) {
+    return ask_one_or_two(con, [&] {
         con.move_cursor(DIALOG_FIRST_ROW + 2, 1);
         print_line(con, NEXT_QUESTION);
-        const std::string key = read_choice_key(con);
-        if (key != "3") return key == "1";
-        con.beep();
-    }
+    }) == "1";
 }

@@ -8,8 +8,8 @@
 // The header bar of row 1 (black on light grey), `text` from column 2.
 void draw_analyser_header(TextConsole& con, std::string_view text);
 
-// On a cleared screen with a short introduction; "3" beeps and asks again.
-Variant ask_variant(TextConsole& con);
+// The game's variant question on a cleared screen with a short introduction.
+Variant ask_position_variant(TextConsole& con, GameState& g);
 
 // The size (2..18) and the numbers (0..99, at least two not 0); leaves `g`
 // with the position as the start of a game, its statistics computed.

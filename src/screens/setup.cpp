@@ -14,36 +14,6 @@
 
 namespace {
 
-void print_line(TextConsole& con, std::string_view text) {
-    con.print_text(text);
-    con.end_line();
-}
-
-// A key question that offers only 1 and 2: "3" is refused with a beep and the
-// question printed again over itself.
-template <typename Ask>
-std::string ask_one_or_two(TextConsole& con, Ask ask) {
-    std::string key;
-    for (;;) {
-        ask();
-        key = read_choice_key(con);
-        if (key != "3") break;
-        con.beep();
-    }
-    return key;
-}
-
-Variant ask_variant(TextConsole& con, GameState& g) {
-    const std::string key = ask_one_or_two(con, [&] {
-        clear_numbers(g);
-        con.move_cursor(DIALOG_FIRST_ROW, 1);
-        print_line(con, "Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό:"_cp);
-        print_line(con, "ΝΑ ΧΑΝΕΙ,    πατήστε 1"_cp);
-        print_line(con, "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2"_cp);
-    });
-    return key == "1" ? Variant::LAST_MOVER_LOSES : Variant::LAST_MOVER_WINS;
-}
-
 Level ask_level(TextConsole& con) {
     con.move_cursor(DIALOG_FIRST_ROW, 1);
     print_line(con, "Για χαμηλή στάθμη, πατήστε 1"_cp);
@@ -52,19 +22,6 @@ Level ask_level(TextConsole& con) {
     const std::string key = read_choice_key(con);
     clear_dialog_area(con);
     return static_cast<Level>(key[0] - '0');
-}
-
-std::int16_t ask_size(TextConsole& con) {
-    for (;;) {
-        con.move_cursor(DIALOG_FIRST_ROW, 1);
-        print_line(con, "Πόσους αριθμούς θέλετε να περιέχει η συλλογή αφετηρίας;"_cp);
-        con.print_text("Από 2 μέχρι 18"_cp);
-        const std::string answer = con.read_line("");
-        clear_dialog_area(con);
-        const std::optional<std::int16_t> value = text_to_number(answer);
-        if (value && *value >= MIN_SIZE && *value <= MAX_SIZE) return *value;
-        con.beep();
-    }
 }
 
 // true: a random start; false: the numbers typed by hand.
@@ -140,18 +97,34 @@ void compute_sum_and_xor(GameState& g) {
 
 }  // namespace
 
+Variant ask_variant(TextConsole& con, GameState& g) {
+    const std::string key = ask_one_or_two(con, [&] {
+        clear_numbers(g);
+        con.move_cursor(DIALOG_FIRST_ROW, 1);
+        print_line(con, "Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό:"_cp);
+        print_line(con, "ΝΑ ΧΑΝΕΙ,    πατήστε 1"_cp);
+        print_line(con, "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2"_cp);
+    });
+    return key == "1" ? Variant::LAST_MOVER_LOSES : Variant::LAST_MOVER_WINS;
+}
+
+std::int16_t ask_size(TextConsole& con, std::string_view question, std::int16_t min_size) {
+    const std::string range = std::string("Από "_cp) + std::to_string(min_size) + std::string(" μέχρι "_cp) +
+                              std::to_string(MAX_SIZE);
+    return ask_number_in_range(con, min_size, MAX_SIZE, [&] {
+        con.move_cursor(DIALOG_FIRST_ROW, 1);
+        print_line(con, question);
+        con.print_text(range);
+    });
+}
+
 std::int16_t ask_start_number(TextConsole& con, std::int16_t position) {
-    for (;;) {
+    return ask_number_in_range(con, 0, MAX_NUMBER, [&] {
         con.move_cursor(DIALOG_FIRST_ROW + 1, 1);
         con.print_text("Αριθμός"_cp);
         con.print_number(position);
         con.print_text("( Από 0 μέχρι 99 ) "_cp);
-        const std::string answer = con.read_line("");
-        clear_dialog_area(con);
-        const std::optional<std::int16_t> value = text_to_number(answer);
-        if (value && *value >= 0 && *value <= MAX_NUMBER) return *value;
-        con.beep();
-    }
+    });
 }
 
 void setup_new_game(TextConsole& con, GameState& g) {
@@ -166,7 +139,7 @@ void setup_new_game(TextConsole& con, GameState& g) {
 
     g.level = ask_level(con);
     g.perfect_play_limit = perfect_play_limit_for(g.level);
-    g.size = ask_size(con);
+    g.size = ask_size(con, "Πόσους αριθμούς θέλετε να περιέχει η συλλογή αφετηρίας;"_cp);
 
     if (ask_random_start(con)) {
         draw_random_numbers(con, g);

@@ -7,6 +7,7 @@
 #include "console/cp737.h"
 #include "console/keys.h"
 #include "screens/board.h"
+#include "screens/dialog.h"
 #include "screens/help_text.h"
 
 namespace {
@@ -31,11 +32,6 @@ const Key KEY_MINUS = "-";
 
 void end_lines(TextConsole& con, int n) {
     for (int i = 0; i < n; ++i) con.end_line();
-}
-
-void print_line(TextConsole& con, std::string_view text) {
-    con.print_text(text);
-    con.end_line();
 }
 
 }  // namespace
