@@ -36,14 +36,6 @@ bool ask_random_start(TextConsole& con) {
     return key == "1";
 }
 
-// Counts a starting number into start_nonzero, start_above_one and start_max.
-void count_start_number(GameState& g, std::int16_t n) {
-    if (n == 0) return;
-    ++g.start_nonzero;
-    if (n > 1) ++g.start_above_one;
-    if (n > g.start_max) g.start_max = n;
-}
-
 std::int16_t random_span_for(Level level) {
     switch (level) {
         case 1: return 6;
@@ -59,40 +51,23 @@ void draw_random_numbers(TextConsole& con, GameState& g) {
         const double r = con.random_unit();
         const auto n = static_cast<std::int16_t>(round_half_even(span * r + 1));
         g.start_numbers[p] = n;
-        count_start_number(g, n);
     }
 }
 
 // Passes over all positions until at least two numbers are not 0.
 void enter_numbers_by_hand(TextConsole& con, GameState& g) {
     for (;;) {
-        g.start_nonzero = 0;
-        g.start_above_one = 0;
-        g.start_max = 0;
         for (std::int16_t p = 1; p <= g.size; ++p) {
             const std::int16_t n = ask_start_number(con, p);
             g.start_numbers[p] = n;
             draw_board_number(con, p, n);
-            count_start_number(g, n);
         }
-        if (g.start_nonzero >= 2) return;
+        if (compute_stats(g.start_numbers, g.size).nonzero >= 2) return;
         con.beep();
         con.clear_screen();
         con.move_cursor(DIALOG_FIRST_ROW, 1);
         print_line(con, "Πρέπει να υπάρχουν τουλάχιστον 2 αριθμοί μη μηδενικοί."_cp);
     }
-}
-
-void compute_sum_and_xor(GameState& g) {
-    std::int16_t sum = 0;
-    std::int16_t x = 0;
-    for (int p = 1; p <= g.size; ++p) {
-        const std::int16_t n = g.start_numbers[p];
-        sum = static_cast<std::int16_t>(sum + n);
-        if (n != 0) x = static_cast<std::int16_t>(x ^ n);
-    }
-    g.start_sum = sum;
-    g.start_xor = x;
 }
 
 }  // namespace
@@ -130,10 +105,6 @@ std::int16_t ask_start_number(TextConsole& con, std::int16_t position) {
 void setup_new_game(TextConsole& con, GameState& g) {
     con.clear_screen();
     const Variant variant = ask_variant(con, g);
-    g.start_sum = 0;
-    g.start_nonzero = 0;
-    g.start_above_one = 0;
-    g.start_max = 0;
     clear_dialog_area(con);
     g.variant = variant;
 
@@ -146,7 +117,7 @@ void setup_new_game(TextConsole& con, GameState& g) {
     } else {
         enter_numbers_by_hand(con, g);
     }
-    compute_sum_and_xor(g);
+    assign_start_statistics(g);
 }
 
 std::string ask_who_moves_first(TextConsole& con) {
