@@ -205,7 +205,7 @@ void TextConsole::present() { device_.present(screen_); }
 
 TimeOfDay TextConsole::time_of_day() { return device_.time_of_day(); }
 
-int TextConsole::replace_program(const std::string& file_name) {
+StartFailure TextConsole::replace_program(const std::string& file_name) {
     present();
     return device_.replace_program(file_name);
 }

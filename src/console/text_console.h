@@ -52,8 +52,8 @@ public:
     TimeOfDay time_of_day();
     // Starts the program file `file_name` (beside the running program) in
     // this program's place, on the screen as it stands now. Returns only on
-    // failure, with the errno of the failure.
-    int replace_program(const std::string& file_name);
+    // failure, saying why.
+    StartFailure replace_program(const std::string& file_name);
 
     const Screen& screen() const { return screen_; }
     // Current tick count of the system timer.

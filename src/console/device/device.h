@@ -8,6 +8,7 @@
 
 #include "console/keys.h"
 #include "console/screen.h"
+#include "console/stop_request.h"
 #include "console/time_of_day.h"
 
 class Device {
@@ -48,7 +49,7 @@ public:
     // Starts the program file `file_name`, looked up in the directory of the
     // running program (never the current directory or the PATH), in this
     // program's place; the screen stays as it is. Returns only on failure,
-    // with the errno of the failure.
-    virtual int replace_program(const std::string& file_name) = 0;
+    // saying which step failed and why.
+    virtual StartFailure replace_program(const std::string& file_name) = 0;
 };
 
