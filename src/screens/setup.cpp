@@ -14,6 +14,10 @@
 
 namespace {
 
+// "Από 2 μέχρι 18": the lowest size is the caller's.
+constexpr std::string_view SIZE_RANGE_FROM = "Από "_cp;
+constexpr std::string_view SIZE_RANGE_TO = " μέχρι 18"_cp;
+
 Level ask_level(TextConsole& con) {
     con.move_cursor(DIALOG_FIRST_ROW, 1);
     print_line(con, "Για χαμηλή στάθμη, πατήστε 1"_cp);
@@ -84,12 +88,12 @@ Variant ask_variant(TextConsole& con, GameState& g) {
 }
 
 std::int16_t ask_size(TextConsole& con, std::string_view question, std::int16_t min_size) {
-    const std::string range = std::string("Από "_cp) + std::to_string(min_size) + std::string(" μέχρι "_cp) +
-                              std::to_string(MAX_SIZE);
     return ask_number_in_range(con, min_size, MAX_SIZE, [&] {
         con.move_cursor(DIALOG_FIRST_ROW, 1);
         print_line(con, question);
-        con.print_text(range);
+        con.print_text(SIZE_RANGE_FROM);
+        con.print_text(std::to_string(min_size));
+        con.print_text(SIZE_RANGE_TO);
     });
 }
 
