@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +15,8 @@
 #include "console/ticks.h"
 #include "console/time_of_day.h"
 
+// The number forms and the timer's ticks come with the console: the screens
+// use them beside it. The device is known here only by name.
 class Device;
 
 class TextConsole {
