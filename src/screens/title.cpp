@@ -123,9 +123,9 @@ constexpr std::size_t REPORT_WIDTH = 80;
 void hand_over_to_analysis_program(TextConsole& con) {
     // The other program inherits the screen as the menu left it.
     const StartFailure failure = con.replace_program(std::string(ANALYSIS_PROGRAM_FILE));
-    throw ProgramStartFailed{wrap_words("Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης " +
-                                            std::string(ANALYSIS_PROGRAM_FILE) + ": " + start_failure_reason(failure) + ".",
-                                        REPORT_WIDTH)};
+    const std::string report = "Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης " +
+                               std::string(ANALYSIS_PROGRAM_FILE) + ": " + start_failure_reason(failure) + ".";
+    throw ProgramStartFailed{wrap_words(report, REPORT_WIDTH)};
 }
 
 bool is_enter(const Key& key) { return key == KEY_ENTER; }

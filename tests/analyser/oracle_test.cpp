@@ -44,7 +44,8 @@ std::vector<Replacement> highlighted_moves(const Screen& s, int size) {
             const Cell& cell = s.at(p + 1, c);
             if (cell.fg == 0 && cell.bg == 7 && cell.ch != ' ') digits += static_cast<char>(cell.ch);
         }
-        if (!digits.empty()) moves.push_back({static_cast<std::int16_t>(p), static_cast<std::int16_t>(std::stoi(digits))});
+        if (!digits.empty())
+            moves.push_back({static_cast<std::int16_t>(p), static_cast<std::int16_t>(std::stoi(digits))});
     }
     return moves;
 }
