@@ -8,9 +8,15 @@
 void run_analyser(TextConsole& con) {
     con.set_colors(7, 0);
     GameState g;
-    do {
-        const Variant variant = ask_variant(con);
-        ask_collection(con, g, variant);
+    NextStep next = NextStep::ANOTHER_POSITION;
+    for (;;) {
+        if (next == NextStep::ANOTHER_POSITION) {
+            const Variant variant = ask_position_variant(con, g);
+            ask_collection(con, g, variant);
+        }
         show_position_analysis(con, g);
-    } while (ask_another_position(con));
+        next = ask_next_step(con);
+        if (next == NextStep::END) return;
+        if (next == NextStep::CHANGE_NUMBER) change_one_number(con, g);
+    }
 }

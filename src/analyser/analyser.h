@@ -1,5 +1,6 @@
 // kestrima.prg: a position analyser for learning the game. It asks for a
-// position, shows it in binary with the game's own evaluation, and repeats.
+// position, shows it in binary with the game's own evaluation, and then takes
+// another position or a change of one number of this one.
 #pragma once
 
 #include "console/text_console.h"

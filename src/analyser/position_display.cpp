@@ -4,6 +4,7 @@
 #include "analyser/position_entry.h"
 #include "console/cp737.h"
 #include "game/evaluation.h"
+#include "screens/analysis.h"
 #include "screens/board.h"
 #include "screens/dialog.h"
 
@@ -36,11 +37,35 @@ constexpr Verdict ONE_ABOVE_ONE_WINS = {
     "Ένας μόνο αριθμός μεγαλύτερος από 1: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."_cp,
     "Αυτός ο αριθμός γίνεται 0 ή 1: στον αντίπαλο μένει μονό πλήθος μονάδων."_cp};
 
+constexpr Verdict LONE_NUMBER_WINS_K = {
+    "Ένας μόνο αριθμός δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."_cp,
+    "Τον κάνει 0 και αντικαθιστά ο ίδιος τον τελευταίο αριθμό."_cp};
+constexpr Verdict LONE_NUMBER_WINS_X = {
+    "Ένας μόνο αριθμός δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."_cp,
+    "Τον κάνει 1: ο αντίπαλος αναγκάζεται να αντικαταστήσει τον τελευταίο αριθμό."_cp};
+constexpr Verdict LONE_ONE_LOSES_X = {
+    "Ένας μόνο αριθμός δεν είναι 0, ένα 1: ο παίκτης που έχει σειρά ΧΑΝΕΙ."_cp,
+    "Πρέπει να το κάνει 0, και αντικαθιστά έτσι ο ίδιος τον τελευταίο αριθμό."_cp};
+// All 0: the game is over, and the player who moved last decided it.
+constexpr Verdict GAME_OVER_K = {
+    "Όλοι οι αριθμοί είναι 0: ο παίκτης που έχει σειρά ΧΑΝΕΙ."_cp,
+    "Το παιχνίδι τελείωσε: κέρδισε ο αντίπαλος, που έπαιξε τελευταίος."_cp};
+constexpr Verdict GAME_OVER_X = {
+    "Όλοι οι αριθμοί είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."_cp,
+    "Το παιχνίδι τελείωσε: έχασε ο αντίπαλος, που έπαιξε τελευταίος."_cp};
+
 constexpr bool fits(const Verdict& v) { return v.outcome.size() <= 79 && v.reason.size() <= 79; }
 static_assert(fits(BALANCED_LOSES) && fits(BALANCED_WINS) && fits(ODD_ONES_LOSE) && fits(EVEN_ONES_WIN) &&
-              fits(ONE_ABOVE_ONE_WINS));
+              fits(ONE_ABOVE_ONE_WINS) && fits(LONE_NUMBER_WINS_K) && fits(LONE_NUMBER_WINS_X) &&
+              fits(LONE_ONE_LOSES_X) && fits(GAME_OVER_K) && fits(GAME_OVER_X));
 
 const Verdict& verdict_of(const GameState& g) {
+    const bool loses_last = g.variant == Variant::LAST_MOVER_LOSES;
+    if (g.current_nonzero == 0) return loses_last ? GAME_OVER_X : GAME_OVER_K;
+    if (g.current_nonzero == 1) {
+        if (!loses_last) return LONE_NUMBER_WINS_K;
+        return g.current_max == 1 ? LONE_ONE_LOSES_X : LONE_NUMBER_WINS_X;
+    }
     if (in_misere_endgame(g)) {
         if (g.current_above_one == 1) return ONE_ABOVE_ONE_WINS;
         return side_to_move_loses(g) ? ODD_ONES_LOSE : EVEN_ONES_WIN;
@@ -52,43 +77,6 @@ void print_highlighted(TextConsole& con, std::string_view text) {
     con.set_colors(0, 7);
     con.print_text(text);
     con.set_colors(7, 0);
-}
-
-// The balancing rule's entry of one position, as the game's analysis draws it.
-void draw_ordinary_entry(TextConsole& con, const GameState& g, std::int16_t p) {
-    const std::int16_t target = target_value(g, p);
-    if (is_permitted_replacement(g, p)) {
-        con.move_cursor(board_row(p), PERMITTED_COLUMN);
-        print_highlighted(con, format_number(2, target));
-        con.print_text(" <-");
-    } else {
-        con.move_cursor(board_row(p), FORBIDDEN_COLUMN);
-        con.print_text("->");
-        con.print_text(format_number(3, target));
-    }
-}
-
-// The endgame rule's entry of one position: a value and "-"; highlighted when
-// it is a winning replacement.
-void draw_endgame_entry(TextConsole& con, const GameState& g, std::int16_t p) {
-    con.move_cursor(board_row(p), ENDGAME_COLUMN);
-    const std::int16_t n = g.current_numbers[p];
-    if (g.current_above_one == 1) {
-        const Replacement move = misere_endgame_move(g);
-        if (p == move.position) {
-            print_highlighted(con, format_number(2, move.new_value));
-            con.print_text("-");
-        } else {
-            con.print_text("  -");
-        }
-    } else if (!side_to_move_loses(g) && n == 1) {
-        print_highlighted(con, format_number(2, 0));
-        con.print_text("-");
-    } else {
-        // Lost, or a 0 beside winning 1s: the value the number would have to be.
-        con.print_text(format_number(2, side_to_move_loses(g) ? n : 1));
-        con.print_text("-");
-    }
 }
 
 void draw_xor_bar(TextConsole& con, const GameState& g) {
@@ -125,11 +113,8 @@ void show_position_analysis(TextConsole& con, const GameState& g) {
         draw_board_number(con, p, g.current_numbers[p]);
         con.move_cursor(board_row(p), BITS_FIRST_COLUMN);
         con.print_text(binary_fields(g.current_numbers[p]));
-        if (in_misere_endgame(g)) {
-            draw_endgame_entry(con, g, p);
-        } else {
-            draw_ordinary_entry(con, g, p);
-        }
+        // At the end of a game there is no move to show.
+        if (g.current_nonzero > 0) draw_analysis_entry(con, p, analysis_entry(g, p));
     }
     draw_xor_bar(con, g);
     const Verdict& v = verdict_of(g);

@@ -13,11 +13,6 @@ inline constexpr int BITS_FIRST_COLUMN = 51;
 // Where the digit of bit `i` (0 = 64, 6 = 1) stands.
 constexpr int bit_column(int i) { return BITS_FIRST_COLUMN + 2 + 3 * i; }
 
-// The entries beside the numbers, in the columns of the game's analysis.
-inline constexpr int PERMITTED_COLUMN = 34;
-inline constexpr int FORBIDDEN_COLUMN = 43;
-inline constexpr int ENDGAME_COLUMN = 35;
-
 // The 7 binary digits of `n` in their fields, 21 characters.
 std::string binary_fields(int n);
 

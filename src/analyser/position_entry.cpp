@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "console/cp737.h"
+#include "console/read_choice_key.h"
 #include "screens/board.h"
 #include "screens/dialog.h"
 #include "screens/setup.h"
@@ -20,47 +21,26 @@ constexpr std::string_view INTRODUCTION[] = {
     "φαίνεται η αποκλειστική διάζευξη (XOR): 1 όπου η στήλη έχει μονό πλήθος άσων."_cp,
     "Ο παίκτης που έχει σειρά χάνει όταν το XOR είναι 0, εκτός από το τέλος της"_cp,
     "παραλλαγής όπου χάνει ο τελευταίος: εκεί μετράει μόνο το πλήθος των μονάδων."_cp,
+    "     Μετά την ανάλυση μπορείτε να αλλάξετε έναν αριθμό και να δείτε αμέσως τη"_cp,
+    "νέα ανάλυση: παίξτε π.χ. μια κίνηση που κερδίζει και δείτε το XOR να γίνεται 0."_cp,
 };
 static_assert(std::ranges::all_of(INTRODUCTION, [](std::string_view line) { return line.size() <= 79; }));
 constexpr int INTRODUCTION_ROW = 3;
 
-constexpr std::string_view VARIANT_QUESTION = "Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό:"_cp;
-constexpr std::string_view VARIANT_LOSES = "ΝΑ ΧΑΝΕΙ,    πατήστε 1"_cp;
-constexpr std::string_view VARIANT_WINS = "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2"_cp;
-
 constexpr std::string_view SIZE_QUESTION = "Πόσους αριθμούς έχει η θέση που θέλετε να αναλύσετε;"_cp;
-constexpr std::string_view SIZE_RANGE = "Από 2 μέχρι 18"_cp;
-constexpr std::string_view TOO_FEW_NONZERO = "Πρέπει να υπάρχουν τουλάχιστον 2 αριθμοί μη μηδενικοί."_cp;
 
-constexpr std::string_view NEXT_QUESTION = "Για άλλη θέση πατήστε 1, για τέλος πατήστε 2"_cp;
+constexpr std::string_view NEXT_QUESTION = "Για άλλη θέση πατήστε 1, για τέλος πατήστε 2, για αλλαγή ενός αριθμού πατήστε 3"_cp;
+static_assert(NEXT_QUESTION.size() <= 79);
 
-void print_line(TextConsole& con, std::string_view text) {
-    con.print_text(text);
-    con.end_line();
-}
+constexpr std::string_view PLACE_QUESTION = "Ποιον αριθμό θέλετε να αλλάξετε; Δώστε τη σειρά του, από πάνω προς τα κάτω."_cp;
+constexpr std::string_view PLACE_RANGE = "Σειρά ( Από 1 μέχρι"_cp;
+constexpr std::string_view VALUE_IS = "Ο αριθμός"_cp;
+constexpr std::string_view VALUE_NOW = "είναι τώρα"_cp;
+constexpr std::string_view VALUE_QUESTION = "Νέα τιμή ( Από 0 μέχρι 99 ) "_cp;
 
 void new_entry_screen(TextConsole& con) {
     con.clear_screen();
     draw_analyser_header(con, ENTRY_HEADER);
-}
-
-// A typed number within min..max, or nothing (the question is then asked again).
-std::optional<std::int16_t> number_in_range(const std::string& answer, int min, int max) {
-    const auto n = text_to_number(answer);
-    if (!n || *n < min || *n > max) return std::nullopt;
-    return n;
-}
-
-std::int16_t ask_size(TextConsole& con) {
-    for (;;) {
-        con.move_cursor(DIALOG_FIRST_ROW, 1);
-        print_line(con, SIZE_QUESTION);
-        con.print_text(SIZE_RANGE);
-        const std::string answer = con.read_line("");
-        clear_dialog_area(con);
-        if (const auto n = number_in_range(answer, MIN_SIZE, MAX_SIZE)) return *n;
-        con.beep();
-    }
 }
 
 }  // namespace
@@ -75,51 +55,57 @@ void draw_analyser_header(TextConsole& con, std::string_view text) {
     con.move_cursor(2, 1);
 }
 
-Variant ask_variant(TextConsole& con) {
+Variant ask_position_variant(TextConsole& con, GameState& g) {
     new_entry_screen(con);
     con.move_cursor(INTRODUCTION_ROW, 1);
     for (std::string_view line : INTRODUCTION) print_line(con, line);
-    for (;;) {
-        con.move_cursor(DIALOG_FIRST_ROW, 1);
-        print_line(con, VARIANT_QUESTION);
-        print_line(con, VARIANT_LOSES);
-        print_line(con, VARIANT_WINS);
-        const std::string key = read_choice_key(con);
-        if (key == "1") return Variant::LAST_MOVER_LOSES;
-        if (key == "2") return Variant::LAST_MOVER_WINS;
-        con.beep();
-    }
+    return ask_variant(con, g);
 }
 
 void ask_collection(TextConsole& con, GameState& g, Variant variant) {
     new_entry_screen(con);
     clear_numbers(g);
     g.variant = variant;
-    g.size = ask_size(con);
-    for (;;) {
-        int nonzero = 0;
-        for (int p = 1; p <= g.size; ++p) {
-            g.start_numbers[p] = ask_start_number(con, static_cast<std::int16_t>(p));
-            draw_board_number(con, p, g.start_numbers[p]);
-            if (g.start_numbers[p] != 0) ++nonzero;
-        }
-        if (nonzero >= 2) break;
-        // As the game's setup does: the message stays until the next number is typed.
-        con.beep();
-        new_entry_screen(con);
-        con.move_cursor(DIALOG_FIRST_ROW, 1);
-        print_line(con, TOO_FEW_NONZERO);
+    // Every position of a game: a single number, or numbers that are all 0.
+    g.size = ask_size(con, SIZE_QUESTION, 1);
+    for (std::int16_t p = 1; p <= g.size; ++p) {
+        g.start_numbers[p] = ask_start_number(con, p);
+        draw_board_number(con, p, g.start_numbers[p]);
     }
     assign_start_statistics(g);
     start_game(g);
 }
 
-bool ask_another_position(TextConsole& con) {
-    for (;;) {
-        con.move_cursor(DIALOG_FIRST_ROW + 2, 1);
-        print_line(con, NEXT_QUESTION);
-        const std::string key = read_choice_key(con);
-        if (key != "3") return key == "1";
-        con.beep();
-    }
+NextStep ask_next_step(TextConsole& con) {
+    con.move_cursor(DIALOG_FIRST_ROW + 2, 1);
+    print_line(con, NEXT_QUESTION);
+    const std::string key = read_choice_key(con);
+    if (key == "1") return NextStep::ANOTHER_POSITION;
+    return key == "2" ? NextStep::END : NextStep::CHANGE_NUMBER;
+}
+
+void change_one_number(TextConsole& con, GameState& g) {
+    clear_dialog_area(con);
+    const std::int16_t p = ask_number_in_range(con, 1, g.size, [&] {
+        con.move_cursor(DIALOG_FIRST_ROW, 1);
+        print_line(con, PLACE_QUESTION);
+        con.print_text(PLACE_RANGE);
+        con.print_number(g.size);
+        con.print_text(") ");
+    });
+    const std::int16_t value = ask_number_in_range(con, 0, MAX_NUMBER, [&] {
+        con.move_cursor(DIALOG_FIRST_ROW, 1);
+        con.print_text(VALUE_IS);
+        con.print_number(p);
+        con.print_text(VALUE_NOW);
+        con.print_number(g.current_numbers[p]);
+        con.end_line();
+        con.print_text(VALUE_QUESTION);
+    });
+    // Not a move of the game: any number may take any value, so the position
+    // is started afresh, its statistics counted again.
+    for (std::int16_t q = 1; q <= g.size; ++q) g.start_numbers[q] = g.current_numbers[q];
+    g.start_numbers[p] = value;
+    assign_start_statistics(g);
+    start_game(g);
 }

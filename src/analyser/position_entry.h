@@ -1,5 +1,6 @@
-// Asking for the position to analyse: the variant and the collection, with
-// the same questions and refusals as the game's setup.
+// Asking for the position to analyse (the variant and the collection, with
+// the same questions and refusals as the game's setup), what next after an
+// analysis, and the change of one number.
 #pragma once
 
 #include "console/text_console.h"
@@ -8,12 +9,19 @@
 // The header bar of row 1 (black on light grey), `text` from column 2.
 void draw_analyser_header(TextConsole& con, std::string_view text);
 
-// On a cleared screen with a short introduction; "3" beeps and asks again.
-Variant ask_variant(TextConsole& con);
+// The game's variant question on a cleared screen with a short introduction.
+Variant ask_position_variant(TextConsole& con, GameState& g);
 
-// The size (2..18) and the numbers (0..99, at least two not 0); leaves `g`
-// with the position as the start of a game, its statistics computed.
+// The size (1..18) and the numbers (0..99, any of them 0); leaves `g` with
+// the position as the start of a game, its statistics computed.
 void ask_collection(TextConsole& con, GameState& g, Variant variant);
 
-// The question after an analysis: true for another position, false for the end.
-bool ask_another_position(TextConsole& con);
+enum class NextStep { ANOTHER_POSITION, END, CHANGE_NUMBER };
+
+// The question after an analysis, on row 23: keys 1, 2 and 3.
+NextStep ask_next_step(TextConsole& con);
+
+// Asks which number to change (its place, 1 to the size) and its new value
+// (0..99), each refused with a beep until it is in range; leaves `g` with the
+// changed position, its statistics counted again.
+void change_one_number(TextConsole& con, GameState& g);

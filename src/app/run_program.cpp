@@ -88,7 +88,7 @@ FlowPosition run_step(TextConsole& con, GameState& g, FlowPosition at) {
 void run_program(TextConsole& con, GameState& g) {
     con.set_colors(7, 0);
     con.clear_screen();
-    con.seed_random(seed_from_clock(con.device().time_of_day()));
+    con.seed_random(seed_from_clock(con.time_of_day()));
     con.clear_screen();
     FlowPosition at = step(STEP_TITLE);
     for (;;) at = run_step(con, g, at);

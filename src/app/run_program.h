@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "console/device/device.h"
 #include "console/text_console.h"
+#include "console/time_of_day.h"
 #include "game/game_state.h"
 
 enum class ScreenStep {

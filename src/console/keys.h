@@ -4,7 +4,9 @@
 
 #include <string>
 
-#include "console/device/device.h"
+// A key: one code page 737 character, or two for an extended key (a character
+// of code 0, then the PC scan code).
+using Key = std::string;
 
 inline const Key KEY_ENTER = "\r";
 inline const Key KEY_ESC = "\x1b";

@@ -1,10 +1,11 @@
-// Number forms: the fixed-width field, blanks, reading a typed answer as a
-// number, and the conversion of seconds into timer ticks.
+// Number forms: the fixed-width field, blanks, and reading a typed answer as
+// a number.
+#include "console/number_text.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-
-#include "console/text_console.h"
 
 std::string format_number(int width, int n) {
     std::string digits = std::to_string(n);
@@ -64,19 +65,4 @@ std::optional<std::int16_t> text_to_number(std::string_view text) {
     const double rounded = std::nearbyint(value);  // halves to even
     if (!(rounded >= -32768.0 && rounded <= 32767.0)) return std::nullopt;
     return static_cast<std::int16_t>(rounded);
-}
-
-std::int64_t seconds_to_ticks(double seconds) {
-    return static_cast<std::int64_t>(std::nearbyint(seconds * TICKS_PER_SECOND));
-}
-
-std::string read_choice_key(TextConsole& console) {
-    for (;;) {
-        const Key key = console.wait_key();
-        if (key < "1" || key > "3") {
-            console.beep();
-            continue;
-        }
-        return key;
-    }
 }

@@ -3,27 +3,14 @@
 
 #include <algorithm>
 
+#include "console/device/device.h"
 #include "console/keys.h"
 
 namespace {
 
-__extension__ typedef __int128 Wide;
-
-constexpr std::int64_t TIMER_HZ = 1193182;   // the PC timer's input clock
-constexpr std::int64_t TICK_DIVISOR = 65536;  // one tick per 65536 clocks
 constexpr std::int64_t US = 1000000;
 // 144 cycles of the 1193182/2048 Hz clock, in microseconds.
 constexpr std::int64_t BEEP_US = 144 * 2048 * US / TIMER_HZ;
-
-std::int64_t tick_of(std::int64_t us) {
-    return static_cast<std::int64_t>(Wide{us} * TIMER_HZ / (Wide{TICK_DIVISOR} * US));
-}
-
-// The first microsecond that belongs to tick `k`.
-std::int64_t tick_start_us(std::int64_t k) {
-    const Wide num = Wide{k} * TICK_DIVISOR * US;
-    return static_cast<std::int64_t>((num + TIMER_HZ - 1) / TIMER_HZ);
-}
 
 }  // namespace
 
@@ -215,3 +202,10 @@ void TextConsole::pause_seconds(double seconds) {
 }
 
 void TextConsole::present() { device_.present(screen_); }
+
+TimeOfDay TextConsole::time_of_day() { return device_.time_of_day(); }
+
+StartFailure TextConsole::replace_program(const std::string& file_name) {
+    present();
+    return device_.replace_program(file_name);
+}

@@ -4,17 +4,20 @@
 
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "console/device/device.h"
+#include "console/keys.h"
+#include "console/number_text.h"
 #include "console/random.h"
 #include "console/screen.h"
 #include "console/stop_request.h"
+#include "console/ticks.h"
+#include "console/time_of_day.h"
 
-// System timer ticks per second (1193182 / 65536).
-inline constexpr double TICKS_PER_SECOND = 18.20648193359375;
+// The number forms and the timer's ticks come with the console: the screens
+// use them beside it. The device is known here only by name.
+class Device;
 
 class TextConsole {
 public:
@@ -46,8 +49,14 @@ public:
     void seed_random(std::int16_t seed) { random_.seed(seed); }
     double random_unit() { return random_.next_unit(); }
 
+    // Read once at start-up, for the seed.
+    TimeOfDay time_of_day();
+    // Starts the program file `file_name` (beside the running program) in
+    // this program's place, on the screen as it stands now. Returns only on
+    // failure, saying why.
+    StartFailure replace_program(const std::string& file_name);
+
     const Screen& screen() const { return screen_; }
-    Device& device() { return device_; }
     // Current tick count of the system timer.
     std::int64_t ticks();
     // Shows the screen now (the waits do this themselves).
@@ -70,19 +79,3 @@ private:
     bool scroll_pending_ = false;
     std::int64_t beep_free_at_us_ = 0;
 };
-
-// The number right-aligned in a field of `width` (2 or 3) columns; a number too
-// wide comes out as "%" and its standard form without the sign position.
-std::string format_number(int width, int n);
-
-std::string blanks(int n);
-
-// The number a typed answer stands for, rounded half to even; nothing when the
-// rounded value lies outside -32768..32767.
-std::optional<std::int16_t> text_to_number(std::string_view text);
-
-// Waits for one of the keys 1, 2, 3, beeping at every other key.
-std::string read_choice_key(TextConsole& console);
-
-// Number of timer ticks in `seconds`, rounded half to even.
-std::int64_t seconds_to_ticks(double seconds);

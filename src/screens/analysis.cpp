@@ -34,61 +34,67 @@ void draw_headings(TextConsole& con) {
     con.end_line();
 }
 
-// The balancing rule: a highlighted replacement left of the number, or the
-// value it would have to take right of it.
-void draw_ordinary_listing(TextConsole& con, const GameState& g) {
-    for (std::int16_t p = 1; p <= g.size; ++p) {
-        const std::int16_t t = target_value(g, p);
-        if (is_permitted_replacement(g, p)) {
-            con.move_cursor(board_row(p), ANALYSIS_PERMITTED_COLUMN);
-            print_highlighted(con, t);
-            con.print_text(" <-");
-        } else {
-            con.move_cursor(board_row(p), ANALYSIS_FORBIDDEN_COLUMN);
-            con.print_text("->");
-            con.print_text(format_number(3, t));
-        }
-        con.end_line();
+// The endgame of the variant "x": one value and "-" per row, the winning
+// replacement where there is one.
+AnalysisEntry endgame_entry(const GameState& g, std::int16_t p) {
+    using enum AnalysisEntry::Kind;
+    const std::int16_t n = g.current_numbers[p];
+    if (g.current_above_one == 1) {
+        const Replacement move = misere_endgame_move(g);
+        if (p == move.position) return {ENDGAME, move.new_value, true};
+        return {ENDGAME, std::nullopt, false};
     }
-}
-
-// The endgame of the variant "x": one value and "-" per row, highlighted
-// where it is a winning replacement.
-void draw_endgame_listing(TextConsole& con, const GameState& g) {
-    const bool one_above_one = g.current_above_one == 1;
-    const bool nonzero_even = g.current_nonzero / 2 * 2 == g.current_nonzero;
-    const Replacement move = one_above_one ? misere_endgame_move(g) : Replacement{};
-    for (std::int16_t p = 1; p <= g.size; ++p) {
-        const std::int16_t n = g.current_numbers[p];
-        con.move_cursor(board_row(p), ANALYSIS_ENDGAME_COLUMN);
-        if (one_above_one) {
-            if (p == move.position) {
-                print_highlighted(con, move.new_value);
-                con.print_text("-");
-            } else {
-                con.print_text("  -");
-            }
-        } else if (nonzero_even && n == 1) {
-            print_highlighted(con, 0);
-            con.print_text("-");
-        } else {
-            // Lost (odd count of 1s): each number as it is; won: a 0 would have to be 1.
-            con.print_text(format_number(2, nonzero_even ? 1 : n));
-            con.print_text("-");
-        }
-        con.end_line();
-    }
+    const bool lost = side_to_move_loses(g);  // an odd count of 1s
+    if (!lost && n == 1) return {ENDGAME, std::int16_t{0}, true};
+    // Lost: each number as it is; won: a 0 would have to be 1.
+    return {ENDGAME, lost ? n : std::int16_t{1}, false};
 }
 
 }  // namespace
+
+AnalysisEntry analysis_entry(const GameState& g, std::int16_t p) {
+    using enum AnalysisEntry::Kind;
+    if (in_misere_endgame(g)) return endgame_entry(g, p);
+    // The balancing rule: a replacement that leaves an exclusive-or of 0.
+    const std::int16_t t = target_value(g, p);
+    if (is_permitted_replacement(g, p)) return {PERMITTED, t, true};
+    return {FORBIDDEN, t, false};
+}
+
+void draw_analysis_entry(TextConsole& con, std::int16_t p, const AnalysisEntry& e) {
+    switch (e.kind) {
+        case AnalysisEntry::Kind::PERMITTED:
+            con.move_cursor(board_row(p), ANALYSIS_PERMITTED_COLUMN);
+            print_highlighted(con, *e.value);
+            con.print_text(" <-");
+            break;
+        case AnalysisEntry::Kind::FORBIDDEN:
+            con.move_cursor(board_row(p), ANALYSIS_FORBIDDEN_COLUMN);
+            con.print_text("->");
+            con.print_text(format_number(3, *e.value));
+            break;
+        case AnalysisEntry::Kind::ENDGAME:
+            con.move_cursor(board_row(p), ANALYSIS_ENDGAME_COLUMN);
+            if (!e.value) {
+                con.print_text("  -");
+                break;
+            }
+            if (e.wins) {
+                print_highlighted(con, *e.value);
+            } else {
+                con.print_text(format_number(2, *e.value));
+            }
+            con.print_text("-");
+            break;
+    }
+}
 
 void show_analysis(TextConsole& con, GameState& g) {
     draw_headings(con);
     g.analysis_allowed = 0;
     ++g.analyses_requested;
-    if (in_misere_endgame(g)) {
-        draw_endgame_listing(con, g);
-    } else {
-        draw_ordinary_listing(con, g);
+    for (std::int16_t p = 1; p <= g.size; ++p) {
+        draw_analysis_entry(con, p, analysis_entry(g, p));
+        con.end_line();
     }
 }

@@ -9,7 +9,30 @@
 #include "console/text_console.h"
 #include "game/game_state.h"
 
-inline constexpr int BOARD_COLUMN = 40;
+// The column map of the board's rows: everything beside the numbers stands
+// in fixed columns, shared by the marks, the analysis and the analyser.
+inline constexpr int BOARD_COLUMN = 40;  // the number itself, columns 40-41
+
+// The analysis listing: a permitted value at 34-35 and " <-"; "->" at 43 and
+// the value at 45-47; the endgame's value at 35-36 and "-".
+inline constexpr int ANALYSIS_PERMITTED_COLUMN = 34;
+inline constexpr int ANALYSIS_FORBIDDEN_COLUMN = 43;
+inline constexpr int ANALYSIS_ENDGAME_COLUMN = 35;
+// The area the listing may cover, blanked before the computer's move.
+inline constexpr int ANALYSIS_LEFT_COLUMN = 13;
+inline constexpr int ANALYSIS_LEFT_WIDTH = 27;   // columns 13-39
+inline constexpr int ANALYSIS_RIGHT_COLUMN = 42;
+inline constexpr int ANALYSIS_RIGHT_WIDTH = 30;  // columns 42-71
+
+// The computer's mark slides from the board column to column 4.
+inline constexpr int SLIDE_END_COLUMN = 4;
+// The person's mark slides over columns 37-71 and rests at 72-77.
+inline constexpr int PERSON_SLIDE_FIRST_COLUMN = 37;
+inline constexpr int PERSON_SLIDE_LAST_COLUMN = 71;
+inline constexpr int PERSON_MARK_COLUMN = 72;
+inline constexpr int PERSON_MARK_WIDTH = 6;
+// Both marks move one column per pause.
+inline constexpr double SLIDE_FRAME_PAUSE = 0.06;
 
 // Shared with the title screen; exactly 80 characters.
 inline constexpr std::string_view BANNER_LINE =

@@ -5,15 +5,9 @@
 #include "console/cp737.h"
 #include "game/computer_choice.h"
 #include "screens/board.h"
-#include "screens/person_turn.h"
 
 namespace {
 
-constexpr int ANALYSIS_LEFT_COLUMN = 13;
-constexpr int ANALYSIS_LEFT_WIDTH = 27;   // columns 13-39
-constexpr int ANALYSIS_RIGHT_COLUMN = 42;
-constexpr int ANALYSIS_RIGHT_WIDTH = 30;  // columns 42-71
-constexpr int PERSON_MARK_WIDTH = 6;      // columns 72-77
 constexpr double PAUSE_BEFORE_SLIDE_SECONDS = 0.4;
 
 // One frame covers columns c..c+5; its last blank wipes the tail of the frame before.

@@ -6,8 +6,6 @@
 #include "game/game_state.h"
 #include "game/moves.h"
 
-inline constexpr int SLIDE_END_COLUMN = 4;
-
 // choose_computer_move, show_computer_move, end_check_after_computer_move.
 TurnOutcome computer_turn(TextConsole& con, GameState& g);
 

@@ -1,5 +1,11 @@
-// The dialog area (rows 21-23) shared by every question and message.
+// The dialog area (rows 21-23) and the idioms of every question asked in it:
+// a refused answer beeps and the same question comes back in the same place.
 #pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "console/text_console.h"
 
@@ -8,3 +14,16 @@ inline constexpr int DIALOG_FIRST_ROW = 21;
 // Rows 21 to 23 blanked: 79 blanks and a line end each; the cursor ends at
 // row 24, column 1.
 void clear_dialog_area(TextConsole& con);
+
+// The text, then a line end.
+void print_line(TextConsole& con, std::string_view text);
+
+// A key question that offers only 1 and 2: `ask` prints it. Other keys beep
+// while it waits; "3" is taken, beeps, and the question is printed again over
+// itself. Returns "1" or "2".
+std::string ask_one_or_two(TextConsole& con, const std::function<void()>& ask);
+
+// A typed number: `ask` prints the question up to where "? " and the answer
+// follow. The dialog area is blanked before the answer is judged; a value
+// outside min..max, or beyond 16 bits, beeps and asks again.
+std::int16_t ask_number_in_range(TextConsole& con, int min, int max, const std::function<void()>& ask);

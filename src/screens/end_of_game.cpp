@@ -74,15 +74,11 @@ void wait_for_key_press(TextConsole& con) {
 
 std::string ask_same_or_new_start(TextConsole& con) {
     con.clear_screen();
-    for (;;) {
+    const std::string key = ask_one_or_two(con, [&] {
         con.move_cursor(DIALOG_FIRST_ROW, 1);
-        con.print_text(SAME_START_TEXT);
-        con.end_line();
-        con.print_text(NEW_START_TEXT);
-        con.end_line();
-        const std::string key = read_choice_key(con);
-        clear_dialog_area(con);
-        if (key != "3") return key;
-        con.beep();
-    }
+        print_line(con, SAME_START_TEXT);
+        print_line(con, NEW_START_TEXT);
+    });
+    clear_dialog_area(con);
+    return key;
 }

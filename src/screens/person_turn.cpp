@@ -83,7 +83,8 @@ void slide_person_marker(TextConsole& con, const GameState& g, std::int16_t valu
 }
 
 std::int16_t ask_replacement_value(TextConsole& con, std::int16_t value) {
-    for (;;) {
+    // Letters mean nothing here: they read as 0, which is always allowed.
+    return ask_number_in_range(con, 0, value - 1, [&] {
         con.move_cursor(DIALOG_FIRST_ROW, 1);
         con.print_text(ASK_REPLACEMENT);
         con.print_number(value);
@@ -91,13 +92,7 @@ std::int16_t ask_replacement_value(TextConsole& con, std::int16_t value) {
         con.end_line();
         con.print_text(REPLACEMENT_RANGE);
         con.print_number(static_cast<std::int16_t>(value - 1));
-        const std::string answer = con.read_line("");
-        clear_dialog_area(con);
-        // Letters mean nothing here: they read as 0, which is always allowed.
-        const std::optional<std::int16_t> r = text_to_number(answer);
-        if (r && *r >= 0 && *r < value) return *r;
-        con.beep();
-    }
+    });
 }
 
 PersonTurnResult person_turn(TextConsole& con, GameState& g) {

@@ -17,11 +17,6 @@ enum class PersonTurnResult { PERSON_MOVED, PERSON_ABANDONED };
 inline constexpr std::array<std::string_view, 4> ANALYSIS_KEYS = {"a", "A", "α"_cp, "Α"_cp};
 inline constexpr std::array<std::string_view, 4> NEW_GAME_KEYS = {"n", "N", "ν"_cp, "Ν"_cp};
 
-inline constexpr int PERSON_SLIDE_FIRST_COLUMN = 37;
-inline constexpr int PERSON_SLIDE_LAST_COLUMN = 71;
-inline constexpr double SLIDE_FRAME_PAUSE = 0.06;
-inline constexpr int PERSON_MARK_COLUMN = 72;
-
 // What the first question of the turn was answered with.
 struct NumberAnswer {
     enum class Kind { ANALYSIS_REQUEST, NEW_GAME_REQUEST, NUMBER };

@@ -7,41 +7,16 @@
 #include <string_view>
 
 #include "console/cp737.h"
+#include "console/read_choice_key.h"
 #include "game/rounding.h"
 #include "screens/board.h"
 #include "screens/dialog.h"
 
 namespace {
 
-void print_line(TextConsole& con, std::string_view text) {
-    con.print_text(text);
-    con.end_line();
-}
-
-// A key question that offers only 1 and 2: "3" is refused with a beep and the
-// question printed again over itself.
-template <typename Ask>
-std::string ask_one_or_two(TextConsole& con, Ask ask) {
-    std::string key;
-    for (;;) {
-        ask();
-        key = read_choice_key(con);
-        if (key != "3") break;
-        con.beep();
-    }
-    return key;
-}
-
-Variant ask_variant(TextConsole& con, GameState& g) {
-    const std::string key = ask_one_or_two(con, [&] {
-        clear_numbers(g);
-        con.move_cursor(DIALOG_FIRST_ROW, 1);
-        print_line(con, "Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό:"_cp);
-        print_line(con, "ΝΑ ΧΑΝΕΙ,    πατήστε 1"_cp);
-        print_line(con, "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2"_cp);
-    });
-    return key == "1" ? Variant::LAST_MOVER_LOSES : Variant::LAST_MOVER_WINS;
-}
+// "Από 2 μέχρι 18": the lowest size is the caller's.
+constexpr std::string_view SIZE_RANGE_FROM = "Από "_cp;
+constexpr std::string_view SIZE_RANGE_TO = " μέχρι 18"_cp;
 
 Level ask_level(TextConsole& con) {
     con.move_cursor(DIALOG_FIRST_ROW, 1);
@@ -51,19 +26,6 @@ Level ask_level(TextConsole& con) {
     const std::string key = read_choice_key(con);
     clear_dialog_area(con);
     return static_cast<Level>(key[0] - '0');
-}
-
-std::int16_t ask_size(TextConsole& con) {
-    for (;;) {
-        con.move_cursor(DIALOG_FIRST_ROW, 1);
-        print_line(con, "Πόσους αριθμούς θέλετε να περιέχει η συλλογή αφετηρίας;"_cp);
-        con.print_text("Από 2 μέχρι 18"_cp);
-        const std::string answer = con.read_line("");
-        clear_dialog_area(con);
-        const std::optional<std::int16_t> value = text_to_number(answer);
-        if (value && *value >= MIN_SIZE && *value <= MAX_SIZE) return *value;
-        con.beep();
-    }
 }
 
 // true: a random start; false: the numbers typed by hand.
@@ -76,14 +38,6 @@ bool ask_random_start(TextConsole& con) {
     });
     clear_dialog_area(con);
     return key == "1";
-}
-
-// Counts a starting number into start_nonzero, start_above_one and start_max.
-void count_start_number(GameState& g, std::int16_t n) {
-    if (n == 0) return;
-    ++g.start_nonzero;
-    if (n > 1) ++g.start_above_one;
-    if (n > g.start_max) g.start_max = n;
 }
 
 std::int16_t random_span_for(Level level) {
@@ -101,23 +55,18 @@ void draw_random_numbers(TextConsole& con, GameState& g) {
         const double r = con.random_unit();
         const auto n = static_cast<std::int16_t>(round_half_even(span * r + 1));
         g.start_numbers[p] = n;
-        count_start_number(g, n);
     }
 }
 
 // Passes over all positions until at least two numbers are not 0.
 void enter_numbers_by_hand(TextConsole& con, GameState& g) {
     for (;;) {
-        g.start_nonzero = 0;
-        g.start_above_one = 0;
-        g.start_max = 0;
         for (std::int16_t p = 1; p <= g.size; ++p) {
             const std::int16_t n = ask_start_number(con, p);
             g.start_numbers[p] = n;
             draw_board_number(con, p, n);
-            count_start_number(g, n);
         }
-        if (g.start_nonzero >= 2) return;
+        if (compute_stats(g.start_numbers, g.size).nonzero >= 2) return;
         con.beep();
         con.clear_screen();
         con.move_cursor(DIALOG_FIRST_ROW, 1);
@@ -125,54 +74,54 @@ void enter_numbers_by_hand(TextConsole& con, GameState& g) {
     }
 }
 
-void compute_sum_and_xor(GameState& g) {
-    std::int16_t sum = 0;
-    std::int16_t x = 0;
-    for (int p = 1; p <= g.size; ++p) {
-        const std::int16_t n = g.start_numbers[p];
-        sum = static_cast<std::int16_t>(sum + n);
-        if (n != 0) x = static_cast<std::int16_t>(x ^ n);
-    }
-    g.start_sum = sum;
-    g.start_xor = x;
-}
-
 }  // namespace
 
+Variant ask_variant(TextConsole& con, GameState& g) {
+    const std::string key = ask_one_or_two(con, [&] {
+        clear_numbers(g);
+        con.move_cursor(DIALOG_FIRST_ROW, 1);
+        print_line(con, "Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό:"_cp);
+        print_line(con, "ΝΑ ΧΑΝΕΙ,    πατήστε 1"_cp);
+        print_line(con, "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2"_cp);
+    });
+    return key == "1" ? Variant::LAST_MOVER_LOSES : Variant::LAST_MOVER_WINS;
+}
+
+std::int16_t ask_size(TextConsole& con, std::string_view question, std::int16_t min_size) {
+    return ask_number_in_range(con, min_size, MAX_SIZE, [&] {
+        con.move_cursor(DIALOG_FIRST_ROW, 1);
+        print_line(con, question);
+        con.print_text(SIZE_RANGE_FROM);
+        con.print_text(std::to_string(min_size));
+        con.print_text(SIZE_RANGE_TO);
+    });
+}
+
 std::int16_t ask_start_number(TextConsole& con, std::int16_t position) {
-    for (;;) {
+    return ask_number_in_range(con, 0, MAX_NUMBER, [&] {
         con.move_cursor(DIALOG_FIRST_ROW + 1, 1);
         con.print_text("Αριθμός"_cp);
         con.print_number(position);
         con.print_text("( Από 0 μέχρι 99 ) "_cp);
-        const std::string answer = con.read_line("");
-        clear_dialog_area(con);
-        const std::optional<std::int16_t> value = text_to_number(answer);
-        if (value && *value >= 0 && *value <= MAX_NUMBER) return *value;
-        con.beep();
-    }
+    });
 }
 
 void setup_new_game(TextConsole& con, GameState& g) {
     con.clear_screen();
     const Variant variant = ask_variant(con, g);
-    g.start_sum = 0;
-    g.start_nonzero = 0;
-    g.start_above_one = 0;
-    g.start_max = 0;
     clear_dialog_area(con);
     g.variant = variant;
 
     g.level = ask_level(con);
     g.perfect_play_limit = perfect_play_limit_for(g.level);
-    g.size = ask_size(con);
+    g.size = ask_size(con, "Πόσους αριθμούς θέλετε να περιέχει η συλλογή αφετηρίας;"_cp);
 
     if (ask_random_start(con)) {
         draw_random_numbers(con, g);
     } else {
         enter_numbers_by_hand(con, g);
     }
-    compute_sum_and_xor(g);
+    assign_start_statistics(g);
 }
 
 std::string ask_who_moves_first(TextConsole& con) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/text_console.h"
 #include "game/game_state.h"
@@ -11,6 +12,14 @@
 // Asks every setup question and leaves the settings, the starting collection
 // and its statistics assigned.
 void setup_new_game(TextConsole& con, GameState& g);
+
+// The variant question: "1" the last mover loses, "2" wins; the numbers are
+// cleared each time it is asked.
+Variant ask_variant(TextConsole& con, GameState& g);
+
+// The size question: `question` on row 21, the range on row 22 with the
+// answer after it, asked until a size from min_size to 18 is typed.
+std::int16_t ask_size(TextConsole& con, std::string_view question, std::int16_t min_size = MIN_SIZE);
 
 // The hand-entry question for one position on row 22, asked until a number
 // from 0 to 99 is typed.

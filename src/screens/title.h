@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/device/device.h"
+#include "console/keys.h"
 #include "console/text_console.h"
 
 inline constexpr std::string_view ANALYSIS_PROGRAM_FILE = "kestrima.prg";
@@ -15,7 +15,8 @@ void show_help_page(TextConsole& con, int page);  // page 1..4
 // Draws the menu and returns the first field of the line typed.
 std::string show_menu(TextConsole& con);
 // Starts ANALYSIS_PROGRAM_FILE in this program's place; throws
-// ProgramStartFailed when it cannot be started.
+// ProgramStartFailed when it cannot be started, its report saying why in
+// lines of at most 80 columns.
 [[noreturn]] void hand_over_to_analysis_program(TextConsole& con);
 
 // The key that leaves the title for help page 1; keys are compared as whole

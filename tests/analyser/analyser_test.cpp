@@ -87,6 +87,32 @@ const struct {
      "1",
      {{2, "0000010", "       2 ->  2", 0}, {2, "0000010", "       2 ->  2", 0}},
      "  0", "0000000", "ΧΑΝΕΙ"},
+    // Positions with a single non-zero number, and the end of a game.
+    {"k 0 0 5",
+     "2",
+     {{0, "0000000", "       0 ->  5", 0}, {0, "0000000", "       0 ->  5", 0}, {5, "0000101", " 0 <-  5      ", 34}},
+     "  5", "0000101", "ΚΕΡΔΙΖΕΙ"},
+    {"x 0 0 5",
+     "1",
+     {{0, "0000000", "   -   0      ", 0}, {0, "0000000", "   -   0      ", 0}, {5, "0000101", "  1-   5      ", 35}},
+     "  5", "0000101", "ΚΕΡΔΙΖΕΙ"},
+    {"k 1 0 0",
+     "2",
+     {{1, "0000001", " 0 <-  1      ", 34}, {0, "0000000", "       0 ->  1", 0}, {0, "0000000", "       0 ->  1", 0}},
+     "  1", "0000001", "ΚΕΡΔΙΖΕΙ"},
+    {"x 1 0 0",
+     "1",
+     {{1, "0000001", "  1-   1      ", 0}, {0, "0000000", "  0-   0      ", 0}, {0, "0000000", "  0-   0      ", 0}},
+     "  1", "0000001", "ΧΑΝΕΙ"},
+    {"k 7", "2", {{7, "0000111", " 0 <-  7      ", 34}}, "  7", "0000111", "ΚΕΡΔΙΖΕΙ"},
+    {"x 7", "1", {{7, "0000111", "  1-   7      ", 35}}, "  7", "0000111", "ΚΕΡΔΙΖΕΙ"},
+    {"k 0 1", "2", {{0, "0000000", "       0 ->  1", 0}, {1, "0000001", " 0 <-  1      ", 34}}, "  1", "0000001",
+     "ΚΕΡΔΙΖΕΙ"},
+    {"x 0 1", "1", {{0, "0000000", "  0-   0      ", 0}, {1, "0000001", "  1-   1      ", 0}}, "  1", "0000001",
+     "ΧΑΝΕΙ"},
+    {"k 0 0 over", "2", {{0, "0000000", "       0      ", 0}, {0, "0000000", "       0      ", 0}}, "  0", "0000000",
+     "ΧΑΝΕΙ"},
+    {"x 0 over", "1", {{0, "0000000", "       0      ", 0}}, "  0", "0000000", "ΚΕΡΔΙΖΕΙ"},
 };
 
 }  // namespace
@@ -136,45 +162,97 @@ TEST_F(Analyser, EighteenNumbersLeaveTheDialogRowsToTheVerdict) {
     EXPECT_EQ(row(24), std::string(80, ' '));
 }
 
+// What the verdict says, word for word, where the position is a special one:
+// a single number, or the end of a game with the winner named.
+TEST_F(Analyser, TheExplanationFitsTheSinglePositionsAndTheEnd) {
+    const struct {
+        const char* variant_key;
+        std::vector<int> numbers;
+        const char* row21;
+        const char* row22;
+    } cases[] = {
+        {"2", {0, 0, 5}, "Ένας μόνο αριθμός δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ.",
+         "Τον κάνει 0 και αντικαθιστά ο ίδιος τον τελευταίο αριθμό."},
+        {"1", {0, 0, 5}, "Ένας μόνο αριθμός δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ.",
+         "Τον κάνει 1: ο αντίπαλος αναγκάζεται να αντικαταστήσει τον τελευταίο αριθμό."},
+        {"1", {0, 1}, "Ένας μόνο αριθμός δεν είναι 0, ένα 1: ο παίκτης που έχει σειρά ΧΑΝΕΙ.",
+         "Πρέπει να το κάνει 0, και αντικαθιστά έτσι ο ίδιος τον τελευταίο αριθμό."},
+        {"2", {0, 0}, "Όλοι οι αριθμοί είναι 0: ο παίκτης που έχει σειρά ΧΑΝΕΙ.",
+         "Το παιχνίδι τελείωσε: κέρδισε ο αντίπαλος, που έπαιξε τελευταίος."},
+        {"1", {0}, "Όλοι οι αριθμοί είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ.",
+         "Το παιχνίδι τελείωσε: έχασε ο αντίπαλος, που έπαιξε τελευταίος."},
+        // The endgame of "x" is still counted by its 1s, whatever the zeros.
+        {"1", {1, 0, 1, 0}, "Μόνο 0 και 1, ζυγό πλήθος μονάδων: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ.",
+         "Κερδίζει κάνοντας 0 όποιο 1 θέλει: στον αντίπαλο μένει μονό πλήθος μονάδων."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(row(21));
+        type_position(c.variant_key, c.numbers);
+        run_to_next_wait();
+        EXPECT_EQ(row(21), c.row21 + std::string(80 - cp737::from_utf8(c.row21)->size(), ' '));
+        EXPECT_EQ(row(22), c.row22 + std::string(80 - cp737::from_utf8(c.row22)->size(), ' '));
+    }
+}
+
 TEST_F(Analyser, RefusedAnswersBeepAndAskAgain) {
-    device.record_frames(true);
     device.type("3");  // a two-way question: "3" is refused after the key is taken
     device.type("a");  // refused by the key choice itself
     device.type("2");
-    for (const char* size : {"1", "19", "abc", "1e9", "2"}) device.type_line(size);
-    for (const char* number : {"100", "-1", "0", "0"}) device.type_line(number);
-    for (const char* number : {"5", "7"}) device.type_line(number);
+    for (const char* size : {"0", "19", "abc", "1e9", "2"}) device.type_line(size);
+    for (const char* number : {"100", "-1", "5"}) device.type_line(number);
+    for (const char* number : {"1e9", "7"}) device.type_line(number);
     run_to_next_wait();
 
     EXPECT_EQ(device.beeps().size(), 2u + 4u + 2u + 1u);
     EXPECT_EQ(row(2, 40, 41), " 5");
     EXPECT_EQ(row(3, 40, 41), " 7");
     EXPECT_EQ(row(4, 39, 41), "  2");
-    bool message_shown = false;
-    for (const Screen& f : device.frames()) {
-        const std::string r21 = cp737::to_utf8(f.text(21));
-        const std::string r22 = cp737::to_utf8(f.text(22));
-        if (r21.starts_with("Πρέπει να υπάρχουν τουλάχιστον 2 αριθμοί μη μηδενικοί.") &&
-            r22.starts_with("Αριθμός 1 ( Από 0 μέχρι 99 ) ? ")) {
-            message_shown = true;
-            EXPECT_EQ(cp737::to_utf8(f.text(2, 40, 41)), "  ") << "the screen was cleared for the new pass";
-        }
-    }
-    EXPECT_TRUE(message_shown);
 }
 
 TEST_F(Analyser, AnotherPositionOrTheEnd) {
     type_position("2", {1, 1});
-    device.type("3");
     device.type("x");
     device.type("1");
     type_position("1", {1, 1});
     device.type("2");
     run_analyser(con);  // returns: the end was chosen
 
-    EXPECT_EQ(device.beeps().size(), 2u);
+    EXPECT_EQ(device.beeps().size(), 1u);
     EXPECT_TRUE(device.script_done());
     EXPECT_NE(row(1).find("τελευταίος ΧΑΝΕΙ"), std::string::npos) << row(1);
     EXPECT_EQ(row(2, 35, 41), " 0-   1");
     EXPECT_NE(row(21).find("ΚΕΡΔΙΖΕΙ"), std::string::npos) << row(21);
+}
+
+// After an analysis, "3" changes one number: its place (1 to the size) and
+// its new value (0-99), each refused with a beep; the new analysis follows
+// at once, and the question what next comes back.
+TEST_F(Analyser, ChangingOneNumberShowsTheNewAnalysisAtOnce) {
+    device.record_frames(true);
+    type_position("2", {3, 4, 5});
+    device.type("3");
+    for (const char* place : {"0", "4", "1"}) device.type_line(place);
+    for (const char* value : {"100", "-1", "1"}) device.type_line(value);
+    run_to_next_wait();
+
+    EXPECT_EQ(device.beeps().size(), 4u);
+    EXPECT_EQ(row(2, 34, 47), "       1 ->  1") << "3 became 1: the exclusive-or is 0";
+    EXPECT_EQ(row(3, 34, 47), "       4 ->  4");
+    EXPECT_EQ(row(5, 39, 41), "  0");
+    EXPECT_NE(row(21).find("σειρά ΧΑΝΕΙ"), std::string::npos) << row(21);
+    EXPECT_EQ(row(23, 1, 45), "Για άλλη θέση πατήστε 1, για τέλος πατήστε 2,");
+
+    // The two questions as they stood, in the dialog area under the board.
+    bool place_asked = false;
+    bool value_asked = false;
+    for (const Screen& f : device.frames()) {
+        const std::string r21 = cp737::to_utf8(f.text(21));
+        const std::string r22 = cp737::to_utf8(f.text(22));
+        place_asked |= r21.starts_with("Ποιον αριθμό θέλετε να αλλάξετε;") &&
+                       r22.starts_with("Σειρά ( Από 1 μέχρι 3 ) ? ") && cp737::to_utf8(f.text(2, 40, 41)) == " 3";
+        value_asked |= r21.starts_with("Ο αριθμός 1 είναι τώρα 3 ") &&
+                       r22.starts_with("Νέα τιμή ( Από 0 μέχρι 99 ) ? ");
+    }
+    EXPECT_TRUE(place_asked);
+    EXPECT_TRUE(value_asked);
 }

@@ -12,6 +12,7 @@
 #include "console/keys.h"
 #include "game/evaluation.h"
 #include "game/moves.h"
+#include "support/game_setup.h"
 
 namespace {
 
@@ -77,8 +78,7 @@ struct Player {
 
     void check_stats() {
         const CollectionStats s = compute_stats(g.current_numbers, g.size);
-        EXPECT_EQ(s, (CollectionStats{g.current_sum, g.current_nonzero, g.current_above_one, g.current_max,
-                                      g.current_xor}));
+        EXPECT_EQ(s, current_stats_of(g));
         ++stats_checks;
     }
 

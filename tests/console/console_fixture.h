@@ -8,6 +8,7 @@
 #include "console/cp737.h"
 #include "console/device/fake_device.h"
 #include "console/keys.h"
+#include "console/read_choice_key.h"
 #include "console/text_console.h"
 
 struct ConsoleTest : ::testing::Test {

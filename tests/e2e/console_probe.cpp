@@ -75,7 +75,7 @@ void show_keys(Device& device) {
                 std::snprintf(text, sizeof text, "time: %02d:%02d:%02d.%02d", t.hour, t.minute, t.second, t.hundredths);
                 show_line(screen, 7, text);
             }
-            if (key == "m") show_line(screen, 6, "start failed: " + std::to_string(device.replace_program("no-such.prg")));
+            if (key == "m") show_line(screen, 6, "start failed: " + std::to_string(device.replace_program("no-such.prg").error));
             show_line(screen, 5, "keys: " + std::to_string(++count) + " last: " + codes(key));
         }
     }

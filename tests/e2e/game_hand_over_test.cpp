@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "game_driver.h"
 
@@ -67,14 +70,14 @@ TEST(GameHandOverE2E, MenuOneRunsTheAnalyserInTheGamesPlace) {
 
     // 3, 4, 5 in the variant where the last mover wins: replace 3 by 1.
     p.send("2");
-    ASSERT_TRUE(shows(p, {{21, "Πόσους αριθμούς έχει η θέση που θέλετε να αναλύσετε;"}, {22, "Από 2 μέχρι 18?"}},
+    ASSERT_TRUE(shows(p, {{21, "Πόσους αριθμούς έχει η θέση που θέλετε να αναλύσετε;"}, {22, "Από 1 μέχρι 18?"}},
                       22, 17));
     p.send("3\r");
     for (int n : {3, 4, 5}) {
         ASSERT_TRUE(shows(p, {{22, "Αριθμός " + std::to_string(n - 2) + " ( Από 0 μέχρι 99 ) ?"}}, 22, 32));
         p.send(std::to_string(n) + "\r");
     }
-    ASSERT_TRUE(shows(p, {{23, "Για άλλη θέση πατήστε 1, για τέλος πατήστε 2"}}));
+    ASSERT_TRUE(shows(p, {{23, "Για άλλη θέση πατήστε 1, για τέλος πατήστε 2, για αλλαγή ενός αριθμού πατήστε 3"}}));
     EXPECT_EQ(p.row_text(1), columns({{2, "Ο παίκτης που θα παίξει τελευταίος ΚΕΡΔΙΖΕΙ"},
                                       {51, " 64 32 16  8  4  2  1"}}));
     EXPECT_EQ(p.row_text(2), columns({{34, " 1 <-"}, {40, " 3"}, {51, "  0  0  0  0  0  1  1"}}));
@@ -92,15 +95,40 @@ TEST(GameHandOverE2E, MenuOneRunsTheAnalyserInTheGamesPlace) {
     EXPECT_FALSE(fs::exists(marker));
 }
 
-// The game copied alone into a directory, started from another that holds
-// a kestrima.prg of its own (also on the PATH): that one is never run, and
-// the hand-over fails with a report on standard error.
-TEST(GameHandOverE2E, WithoutTheAnalyserBesideTheGameItReportsAndEnds) {
+// The lines of a report, each without its line end; the report must end with one.
+std::vector<std::string> report_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The report as one sentence again: its lines are broken between words.
+std::string joined(std::string text) {
+    text.pop_back();
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+// Characters, not bytes: the report is UTF-8.
+std::size_t columns_of(const std::string& line) {
+    return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The game copied into a directory of its own (with `analyser`, if given, as
+// its kestrima.prg) and started from another that holds a kestrima.prg of its
+// own (also on the PATH): that one is never run, and the hand-over fails with
+// a report on standard error, which it returns.
+std::string failed_hand_over_report(const char* analyser) {
     const TemporaryDirectory game_directory;
     const TemporaryDirectory current_directory;
     const fs::path game = game_directory.path / "zervokant";
     fs::copy_file(built("zervokant"), game);
     fs::permissions(game, fs::perms::owner_all);
+    if (analyser) {
+        std::ofstream(game_directory.path / "kestrima.prg") << analyser;
+        fs::permissions(game_directory.path / "kestrima.prg", fs::perms::owner_all);
+    }
     const fs::path marker = place_decoy(current_directory.path);
     const fs::path errors = game_directory.path / "stderr";
 
@@ -113,9 +141,7 @@ TEST(GameHandOverE2E, WithoutTheAnalyserBesideTheGameItReportsAndEnds) {
     to_menu(p);
     p.send("1\r");
     const auto end = p.wait_exit();
-    ASSERT_TRUE(end);
-    EXPECT_TRUE(end->exited);
-    EXPECT_NE(end->code, 0);
+    EXPECT_TRUE(end && end->exited && end->code != 0);
     EXPECT_TRUE(restored(p));
     EXPECT_FALSE(fs::exists(marker)) << "the kestrima.prg of the current directory or the PATH was run";
 
@@ -123,8 +149,27 @@ TEST(GameHandOverE2E, WithoutTheAnalyserBesideTheGameItReportsAndEnds) {
     report << std::ifstream(errors).rdbuf();
     const std::string text = report.str();
     EXPECT_TRUE(text.starts_with("Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης kestrima.prg")) << text;
-    EXPECT_TRUE(text.ends_with("\n") && text.find('\n') == text.size() - 1) << "one line: " << text;
+    EXPECT_TRUE(text.ends_with(".\n")) << text;
+    for (const std::string& line : report_lines(text)) EXPECT_LE(columns_of(line), 80u) << line;
     EXPECT_EQ(p.output().find("Δεν ήταν"), std::string::npos) << "the report is on standard error only";
+    return text;
+}
+
+TEST(GameHandOverE2E, WithoutTheAnalyserBesideTheGameItReportsAndEnds) {
+    const std::string report = joined(failed_hand_over_report(nullptr));
+    EXPECT_NE(report.find("δεν υπάρχει στον κατάλογο του παιχνιδιού"), std::string::npos) << report;
+}
+
+// A kestrima.prg that is there but whose interpreter is not: exec gives
+// ENOENT for a file that exists, and the report says so, not that it is missing.
+TEST(GameHandOverE2E, AnAnalyserWhoseInterpreterIsMissingIsReportedAsSuch) {
+    const std::string missing_file = failed_hand_over_report(nullptr);
+    const std::string missing_interpreter = failed_hand_over_report("#!/nonexistent/interpreter\n");
+    EXPECT_NE(missing_interpreter, missing_file);
+    const std::string sentence = joined(missing_interpreter);
+    EXPECT_EQ(sentence.find("δεν υπάρχει στον κατάλογο"), std::string::npos) << sentence;
+    EXPECT_NE(sentence.find("λείπει ο διερμηνέας ή ο φορτωτής"), std::string::npos) << sentence;
+    EXPECT_GT(report_lines(missing_interpreter).size(), 1u) << "a report this long is broken into lines";
 }
 
 }  // namespace

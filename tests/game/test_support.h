@@ -1,5 +1,5 @@
-// Helpers shared by the game tests: a game set up from a list of numbers, the
-// current numbers as a list, and a source of chosen random draws.
+// Helpers shared by the game tests: the current numbers as a list, a position
+// described, and a source of chosen random draws (games from numbers: support/).
 #pragma once
 
 #include <cstddef>
@@ -10,29 +10,10 @@
 #include <vector>
 
 #include "game/game_state.h"
-
-// A game as the setup leaves it and start_game begins it.
-inline GameState make_game(Variant variant, Level level, const std::vector<int>& numbers) {
-    GameState g;
-    g.variant = variant;
-    g.level = level;
-    g.perfect_play_limit = perfect_play_limit_for(level);
-    g.size = static_cast<std::int16_t>(numbers.size());
-    clear_numbers(g);
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        g.start_numbers[i + 1] = static_cast<std::int16_t>(numbers[i]);
-    }
-    assign_start_statistics(g);
-    start_game(g);
-    return g;
-}
+#include "support/game_setup.h"
 
 inline std::vector<int> current_numbers_of(const GameState& g) {
     return {g.current_numbers.begin() + 1, g.current_numbers.begin() + 1 + g.size};
-}
-
-inline CollectionStats current_stats_of(const GameState& g) {
-    return {g.current_sum, g.current_nonzero, g.current_above_one, g.current_max, g.current_xor};
 }
 
 inline std::string describe(const GameState& g) {

@@ -46,13 +46,7 @@ const std::vector<Case> CASES = {
 
 struct Analysis : ScreenTest {
     void begin(Variant variant, const std::vector<int>& numbers) {
-        clear_numbers(g);
-        g.variant = variant;
-        g.level = 3;
-        g.size = static_cast<std::int16_t>(numbers.size());
-        for (std::size_t i = 0; i < numbers.size(); ++i) g.start_numbers[i + 1] = static_cast<std::int16_t>(numbers[i]);
-        assign_start_statistics(g);
-        start_game(g);
+        set_start(variant, 3, numbers);
         con.clear_screen();
         draw_board(con, g);
     }

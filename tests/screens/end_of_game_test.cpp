@@ -29,14 +29,7 @@ const std::string PROMPT = "Πατήστε ένα κουμπί για συνέχ
 
 struct EndOfGame : ScreenTest {
     void finished_game(Variant variant, Level level, const std::vector<int>& numbers) {
-        clear_numbers(g);
-        g.variant = variant;
-        g.level = level;
-        g.perfect_play_limit = perfect_play_limit_for(level);
-        g.size = static_cast<std::int16_t>(numbers.size());
-        for (std::size_t i = 0; i < numbers.size(); ++i) g.start_numbers[i + 1] = static_cast<std::int16_t>(numbers[i]);
-        assign_start_statistics(g);
-        start_game(g);
+        set_start(variant, level, numbers);
         con.clear_screen();
         draw_board(con, g);
     }

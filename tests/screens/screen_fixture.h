@@ -4,14 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "console/cp737.h"
 #include "console/device/fake_device.h"
 #include "console/keys.h"
 #include "console/text_console.h"
 #include "game/game_state.h"
+#include "support/game_setup.h"
 
 struct ScreenTest : ::testing::Test {
     FakeDevice device;
@@ -34,15 +35,7 @@ struct ScreenTest : ::testing::Test {
     }
 
     // A starting collection with its statistics, as a completed setup leaves it.
-    void set_start(Variant variant, Level level, std::initializer_list<int> numbers) {
-        clear_numbers(g);
-        g.variant = variant;
-        g.level = level;
-        g.perfect_play_limit = perfect_play_limit_for(level);
-        g.size = static_cast<std::int16_t>(numbers.size());
-        int p = 1;
-        for (int n : numbers) g.start_numbers[p++] = static_cast<std::int16_t>(n);
-        assign_start_statistics(g);
-        start_game(g);
+    void set_start(Variant variant, Level level, const std::vector<int>& numbers) {
+        g = make_game(variant, level, numbers);
     }
 };

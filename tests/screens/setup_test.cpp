@@ -69,6 +69,9 @@ struct QuestionCase {
     int beeps;
 };
 
+// ctest's lines name the case, not the bytes of the object.
+void PrintTo(const QuestionCase& q, std::ostream* os) { *os << q.name; }
+
 struct SetupQuestion : Setup, ::testing::WithParamInterface<QuestionCase> {};
 
 TEST_P(SetupQuestion, StandsInTheDialogAreaOnAnOtherwiseBlankScreen) {

@@ -1,8 +1,10 @@
 // The title screen, the help pages and their texts, the menu, the paging keys
 // and the hand-over to the analysis program.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "screen_fixture.h"
@@ -259,24 +261,40 @@ TEST_F(Title, HandOverPresentsTheScreenAndReplacesTheProgram) {
     ADD_FAILURE() << "the program was not replaced";
 }
 
-TEST_F(Title, HandOverFailureEndsWithAGreekReport) {
+TEST_F(Title, HandOverFailureEndsWithAGreekReportThatSaysWhatIsTrue) {
+    using enum StartFailure::Step;
+    const std::string missing_loader =
+        "το αρχείο υπάρχει στον κατάλογο του παιχνιδιού, αλλά λείπει ο διερμηνέας ή ο φορτωτής που χρειάζεται για "
+        "να εκτελεστεί";
     const struct {
-        int error;
+        StartFailure failure;
         std::string reason;
     } cases[] = {
-        {ENOENT, "δεν υπάρχει στον κατάλογο του παιχνιδιού"},
-        {EACCES, "δεν επιτρέπεται να εκτελεστεί"},
-        {ENOEXEC, "δεν είναι εκτελέσιμο πρόγραμμα"},
-        {E2BIG, std::strerror(E2BIG)},  // a rare cause keeps the system's words
+        {{CHECK_FILE, ENOENT}, "δεν υπάρχει στον κατάλογο του παιχνιδιού"},
+        {{CHECK_FILE, EACCES}, "δεν επιτρέπεται να εκτελεστεί"},
+        {{START, ENOENT}, missing_loader},
+        {{START, ENOEXEC}, "δεν είναι εκτελέσιμο πρόγραμμα"},
+        {{START, EACCES}, "δεν επιτρέπεται να εκτελεστεί"},
+        {{OWN_DIRECTORY, ENOENT},
+         "δεν βρέθηκε ο κατάλογος του παιχνιδιού, όπου πρέπει να βρίσκεται (το σύστημα δεν έχει /proc)"},
+        {{START, E2BIG}, std::strerror(E2BIG)},  // a rare cause keeps the system's words
     };
     for (const auto& c : cases) {
-        device.set_replace_error(c.error);
+        SCOPED_TRACE(c.reason);
+        device.set_replace_failure(c.failure);
         try {
             hand_over_to_analysis_program(con);
-            ADD_FAILURE() << "no ProgramStartFailed for " << c.error;
+            ADD_FAILURE() << "no ProgramStartFailed";
         } catch (const ProgramStartFailed& failed) {
-            EXPECT_EQ(failed.message,
-                      "Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης kestrima.prg: " + c.reason + ".");
+            // Broken only between words: the lines joined by blanks are the sentence.
+            std::string joined = failed.message;
+            std::replace(joined.begin(), joined.end(), '\n', ' ');
+            EXPECT_EQ(joined, "Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης kestrima.prg: " + c.reason + ".");
+            std::istringstream lines(failed.message);
+            for (std::string line; std::getline(lines, line);) {
+                EXPECT_LE(cp737::from_utf8(line).value_or(line).size(), 80u) << line;
+                EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ') << '"' << line << '"';
+            }
         }
     }
 }

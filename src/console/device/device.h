@@ -6,18 +6,10 @@
 #include <deque>
 #include <string>
 
+#include "console/keys.h"
 #include "console/screen.h"
-
-// A key as the program sees it: one code page 737 character, or two for an
-// extended key (a character of code 0, then the PC scan code).
-using Key = std::string;
-
-struct TimeOfDay {
-    int hour = 0;        // 0..23
-    int minute = 0;      // 0..59
-    int second = 0;      // 0..59
-    int hundredths = 0;  // 0..99
-};
+#include "console/stop_request.h"
+#include "console/time_of_day.h"
 
 class Device {
 public:
@@ -57,12 +49,7 @@ public:
     // Starts the program file `file_name`, looked up in the directory of the
     // running program (never the current directory or the PATH), in this
     // program's place; the screen stays as it is. Returns only on failure,
-    // with the errno of the failure.
-    virtual int replace_program(const std::string& file_name) = 0;
+    // saying which step failed and why.
+    virtual StartFailure replace_program(const std::string& file_name) = 0;
 };
 
-// Thrown when a program meant to replace this one cannot be started; the
-// message (UTF-8) goes to standard error once the terminal is restored.
-struct ProgramStartFailed {
-    std::string message;
-};

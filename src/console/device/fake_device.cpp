@@ -80,7 +80,7 @@ void FakeDevice::sleep_until(std::int64_t deadline_us, std::deque<Key>& keys) {
     deliver_due(keys);
 }
 
-int FakeDevice::replace_program(const std::string& file_name) {
-    if (replace_error_ != 0) return replace_error_;
+StartFailure FakeDevice::replace_program(const std::string& file_name) {
+    if (replace_failure_.error != 0) return replace_failure_;
     throw ProgramReplaced{file_name};
 }

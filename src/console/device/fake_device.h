@@ -52,7 +52,10 @@ public:
     // Start times of the beeps sounded, in virtual microseconds.
     const std::vector<std::int64_t>& beeps() const { return beeps_; }
     void set_time_of_day(TimeOfDay t) { time_of_day_ = t; }
-    void set_replace_error(int error) { replace_error_ = error; }
+    // The next hand-overs fail so (an error of 0: they succeed).
+    void set_replace_failure(StartFailure failure) { replace_failure_ = failure; }
+    // A file that is not there or may not be run.
+    void set_replace_error(int error) { replace_failure_ = {StartFailure::Step::CHECK_FILE, error}; }
 
     // Device
     void present(const Screen& screen) override;
@@ -63,7 +66,7 @@ public:
     bool stop_requested() override { return stop_; }
     void sound_beep(std::int64_t start_us) override { beeps_.push_back(start_us); }
     TimeOfDay time_of_day() override { return time_of_day_; }
-    int replace_program(const std::string& file_name) override;
+    StartFailure replace_program(const std::string& file_name) override;
 
 private:
     struct Item {
@@ -88,5 +91,5 @@ private:
     Screen last_frame_;
     int frames_presented_ = 0;
     std::vector<std::int64_t> beeps_;
-    int replace_error_ = 0;
+    StartFailure replace_failure_;
 };

@@ -335,18 +335,21 @@ TimeOfDay TerminalDevice::time_of_day() {
     return {local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), static_cast<int>(ts.tv_nsec / 10'000'000)};
 }
 
-int TerminalDevice::replace_program(const std::string& file_name) {
+StartFailure TerminalDevice::replace_program(const std::string& file_name) {
+    using enum StartFailure::Step;
     const std::string directory = program_directory();
-    if (directory.empty()) return errno ? errno : ENOENT;
+    if (directory.empty()) return {OWN_DIRECTORY, errno ? errno : ENOENT};
     const std::string path = directory + (directory == "/" ? "" : "/") + file_name;
     // Found and runnable before the terminal is touched at all.
-    if (access(path.c_str(), X_OK) != 0) return errno;
+    if (access(path.c_str(), X_OK) != 0) return {CHECK_FILE, errno};
     // The next program finds the terminal in its ordinary mode, and the
     // screen (still the alternate one) as it is.
     tcsetattr(in_fd_, TCSANOW, &original_);
     char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
     execv(path.c_str(), argv);
+    // An ENOENT here is not the file (it was found): its interpreter or
+    // loader is missing.
     const int error = errno;
     tcsetattr(in_fd_, TCSANOW, &raw_);
-    return error;
+    return {START, error};
 }

@@ -43,7 +43,7 @@ public:
     bool stop_requested() override;
     void sound_beep(std::int64_t start_us) override;
     TimeOfDay time_of_day() override;
-    int replace_program(const std::string& file_name) override;
+    StartFailure replace_program(const std::string& file_name) override;
 
 private:
     // What start-up changes, undone in reverse order.
