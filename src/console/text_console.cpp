@@ -12,8 +12,6 @@ __extension__ typedef __int128 Wide;
 constexpr std::int64_t TIMER_HZ = 1193182;   // the PC timer's input clock
 constexpr std::int64_t TICK_DIVISOR = 65536;  // one tick per 65536 clocks
 constexpr std::int64_t US = 1000000;
-// 144 cycles of the 1193182/2048 Hz clock, in microseconds.
-constexpr std::int64_t BEEP_US = 144 * 2048 * US / TIMER_HZ;
 
 std::int64_t tick_of(std::int64_t us) {
     return static_cast<std::int64_t>(Wide{us} * TIMER_HZ / (Wide{TICK_DIVISOR} * US));
@@ -171,8 +169,13 @@ std::string TextConsole::read_line(std::string_view prompt) {
     return first_field(line);
 }
 
+void TextConsole::drop_excess_keys() {
+    if (keys_.size() > KEY_BUFFER_SIZE) keys_.resize(KEY_BUFFER_SIZE);
+}
+
 Key TextConsole::poll_key() {
     device_.collect_keys(keys_);
+    drop_excess_keys();
     if (keys_.empty()) return Key{};
     Key key = std::move(keys_.front());
     keys_.pop_front();
@@ -181,6 +184,7 @@ Key TextConsole::poll_key() {
 
 bool TextConsole::key_waiting() {
     device_.collect_keys(keys_);
+    drop_excess_keys();
     return !keys_.empty();
 }
 
@@ -188,6 +192,7 @@ Key TextConsole::wait_key() {
     if (!key_waiting()) {
         present();
         while (keys_.empty()) device_.wait_for_key(keys_);
+        drop_excess_keys();
     }
     Key key = std::move(keys_.front());
     keys_.pop_front();
@@ -211,6 +216,7 @@ void TextConsole::pause_seconds(double seconds) {
     for (std::int64_t i = 0; i < n; ++i) {
         const std::int64_t t = ticks();
         while (ticks() == t) device_.sleep_until(tick_start_us(t + 1), keys_);
+        drop_excess_keys();
     }
 }
 
