@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -324,6 +325,8 @@ ShownCell PtyProgram::cell(int row, int column) const {
     if (out.text.empty()) out.text = " ";
     out.fg = palette_index(c.fg, true);
     out.bg = palette_index(c.bg, false);
+    // Reverse video shows each colour in the other's place.
+    if (c.attrs.reverse) std::swap(out.fg, out.bg);
     out.blink = c.attrs.blink != 0;
     return out;
 }
