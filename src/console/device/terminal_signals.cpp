@@ -112,7 +112,7 @@ void install() {
     struct sigaction fatal {};
     fatal.sa_handler = on_fatal_signal;
     sigemptyset(&fatal.sa_mask);
-    fatal.sa_flags = SA_RESETHAND | SA_NODEFER;
+    fatal.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
     for (int i = 0; i < FATAL_COUNT; ++i) sigaction(FATAL[i], &fatal, &g_previous_fatal[i]);
     g_installed = true;
 }
