@@ -171,6 +171,17 @@ TEST(TerminalDeviceE2E, TerminatingSignalsRestoreAndExitWith128PlusTheSignal) {
     }
 }
 
+TEST(TerminalDeviceE2E, ACrashRestoresAndEndsByItsSignal) {
+    PtyProgram p(probe({"keys"}));
+    start_keys(p);
+    p.send("c");
+    const auto end = p.wait_exit();
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(end->signaled);
+    EXPECT_EQ(end->signal, SIGABRT);
+    expect_restored(p);
+}
+
 TEST(TerminalDeviceE2E, AnErrorRestoresAndIsReported) {
     PtyProgram p(probe({"keys"}));
     start_keys(p);
