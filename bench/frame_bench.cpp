@@ -82,7 +82,8 @@ void print_slide(const char* what, const std::vector<FrameCost>& costs, bool las
                 range(costs, 0, end, true).c_str(), range(costs, 0, end, false).c_str());
     if (last_apart)
         std::printf("; the last, with the new number, %zu bytes for %d", costs.back().bytes, costs.back().cells);
-    std::printf("; %zu bytes in all | under 48 |\n", total);
+    std::printf("; %zu bytes in all, %.1f a frame on average | at most 33 on average, none over 48 |\n", total,
+                static_cast<double>(total) / static_cast<double>(n));
 }
 
 // A game on the board as a completed setup and start leave it.

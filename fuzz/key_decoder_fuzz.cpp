@@ -5,7 +5,8 @@
 //  1. as raw bytes in chunks with time steps: every key has the program's
 //     shape, and a split into chunks that come quickly changes nothing;
 //  2. as a program of tokens (printable characters, Greek letters, CSI, SS3
-//     and Linux-console sequences of any parameters, lone Esc), each split at
+//     and Linux-console sequences of any parameters, 8-bit CSI, X10 mouse
+//     reports, OSC/DCS/APC/PM/SOS strings, lone Esc), each split at
 //     random: a sequence never gives a printable character, a printable
 //     character always gives itself, whatever came before.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -50,7 +51,7 @@ void check_shapes(const Out& out) {
     }
 }
 
-// Part 1: raw bytes. `timed` gets them in chunks at increasing times with
+// Raw bytes. `timed` gets them in chunks at increasing times with
 // arbitrary gaps, the way the terminal device reads and expires; `quick`
 // gets the same chunks with gaps under the Esc wait; `whole` gets all bytes
 // at once. quick and whole must agree; every output has the program's shape.
@@ -125,7 +126,7 @@ std::string sequence_body(FuzzedDataProvider& in) {
 
 Token next_token(FuzzedDataProvider& in) {
     Token t;
-    switch (in.ConsumeIntegralInRange<int>(0, 7)) {
+    switch (in.ConsumeIntegralInRange<int>(0, 8)) {
         case 0:
         case 1: {  // a printable ASCII character
             const char c = pick(in, 0x20, 0x7E);
@@ -144,7 +145,10 @@ Token next_token(FuzzedDataProvider& in) {
             const std::string body = sequence_body(in);
             char final = pick(in, 0x40, 0x7E);
             if (body.empty() && final == '[') final = '~';  // that is the Linux console's form
-            t.bytes = "\x1b[" + body + final;
+            t.bytes = (in.ConsumeBool() ? "\x1b[" : "\xc2\x9b") + body + final;
+            // An X10 mouse report: three bytes of any value follow.
+            if (body.empty() && final == 'M')
+                for (int i = 0; i < 3; ++i) t.bytes += pick(in, 0x00, 0xFF);
             t.expect = {Expect::EXTENDED_OR_NOTHING, {}};
             break;
         }
@@ -158,6 +162,14 @@ Token next_token(FuzzedDataProvider& in) {
             } else {
                 t.bytes = "\x1b[" + std::to_string(in.ConsumeIntegralInRange<int>(0, 40)) + "$";
             }
+            t.expect = {Expect::EXTENDED_OR_NOTHING, {}};
+            break;
+        }
+        case 7: {  // a string (OSC, DCS, APC, PM, SOS) of printable bytes, to BEL or ST
+            t.bytes = std::string("\x1b") + "]P_^X"[in.ConsumeIntegralInRange<int>(0, 4)];
+            const auto n = in.ConsumeIntegralInRange<int>(0, 40);
+            for (int i = 0; i < n; ++i) t.bytes += pick(in, 0x20, 0x7E);
+            t.bytes += in.ConsumeBool() ? "\x07" : "\x1b\\";
             t.expect = {Expect::EXTENDED_OR_NOTHING, {}};
             break;
         }
@@ -182,7 +194,7 @@ bool matches(const Expect& e, const Out& out) {
     return false;
 }
 
-// Part 2: tokens, each fed in pieces with gaps under the Esc wait (a slow
+// A stream of tokens, each fed in pieces with gaps under the Esc wait (a slow
 // link), and what each gives checked on its own.
 void token_stream(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);

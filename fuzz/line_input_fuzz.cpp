@@ -141,6 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::vector<Key>> lines(1);
     std::vector<Key> batch;
     auto add = [&](Key k) {
+        // A batch arrives at once: what the keyboard buffer cannot hold is lost.
+        if (batch.size() >= KEY_BUFFER_SIZE) return;
         if (k == KEY_ENTER) lines.emplace_back();
         else lines.back().push_back(k);
         batch.push_back(std::move(k));

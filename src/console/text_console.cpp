@@ -9,8 +9,6 @@
 namespace {
 
 constexpr std::int64_t US = 1000000;
-// 144 cycles of the 1193182/2048 Hz clock, in microseconds.
-constexpr std::int64_t BEEP_US = 144 * 2048 * US / TIMER_HZ;
 
 }  // namespace
 
@@ -158,8 +156,13 @@ std::string TextConsole::read_line(std::string_view prompt) {
     return first_field(line);
 }
 
+void TextConsole::drop_excess_keys() {
+    if (keys_.size() > KEY_BUFFER_SIZE) keys_.resize(KEY_BUFFER_SIZE);
+}
+
 Key TextConsole::poll_key() {
     device_.collect_keys(keys_);
+    drop_excess_keys();
     if (keys_.empty()) return Key{};
     Key key = std::move(keys_.front());
     keys_.pop_front();
@@ -168,6 +171,7 @@ Key TextConsole::poll_key() {
 
 bool TextConsole::key_waiting() {
     device_.collect_keys(keys_);
+    drop_excess_keys();
     return !keys_.empty();
 }
 
@@ -175,6 +179,7 @@ Key TextConsole::wait_key() {
     if (!key_waiting()) {
         present();
         while (keys_.empty()) device_.wait_for_key(keys_);
+        drop_excess_keys();
     }
     Key key = std::move(keys_.front());
     keys_.pop_front();
@@ -198,6 +203,7 @@ void TextConsole::pause_seconds(double seconds) {
     for (std::int64_t i = 0; i < n; ++i) {
         const std::int64_t t = ticks();
         while (ticks() == t) device_.sleep_until(tick_start_us(t + 1), keys_);
+        drop_excess_keys();
     }
 }
 

@@ -64,6 +64,7 @@ public:
 
 private:
     void check_stop();
+    void drop_excess_keys();
     void put_char(std::uint8_t ch);
     void scroll();
     void rub_out();

@@ -126,3 +126,17 @@ TEST_F(Keys, BeepsQueueBehindABeepStillSounding) {
     EXPECT_EQ(device.beeps()[1] - device.beeps()[0], 247164) << "144 cycles of 1193182/2048 Hz";
     EXPECT_EQ(device.beeps()[2], device.now_us()) << "a beep after silence starts at once";
 }
+
+TEST_F(Keys, KeysBeyondTheBufferAreDropped) {
+    std::vector<Key> paste;
+    for (int i = 0; i < 1000; ++i) paste.push_back(Key(1, static_cast<char>('a' + i % 26)));
+    device.type_keys(paste);
+    device.type_at(500'000, "z");
+    EXPECT_EQ(con.wait_key(), "a");
+    std::string rest;
+    while (con.key_waiting()) rest += con.poll_key();
+    EXPECT_EQ(rest.size(), KEY_BUFFER_SIZE - 1);
+    EXPECT_EQ(rest.substr(0, 3), "bcd") << "the first keys kept, in order";
+    con.pause_seconds(1);
+    EXPECT_EQ(con.poll_key(), "z") << "a key after the paste is read";
+}

@@ -7,8 +7,10 @@
 //                        the stop request; "b" beeps 0.3 s later, "e" throws an
 //                        error, "t" shows the time of day, "m" tries to start a
 //                        missing program, "x" starts console_probe in this
-//                        one's place, "f" drops every key typed so far
+//                        one's place, "f" drops every key typed so far,
+//                        "c" crashes (abort)
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <stdexcept>
 #include <string>
@@ -66,6 +68,7 @@ void show_keys(Device& device) {
             if (device.stop_requested()) throw StopRequested{};
             if (key == "q") return;
             if (key == "e") throw std::runtime_error("probe error");
+            if (key == "c") std::abort();
             if (key == "b") device.sound_beep(device.now_us() + 300'000);
             if (key == "x") device.replace_program("console_probe");
             if (key == "f") device.discard_keys(keys);

@@ -12,9 +12,11 @@
 #include <utmp.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -111,6 +113,9 @@ PtyProgram::PtyProgram(Options options) : rows_(options.rows), columns_(options.
     if (pid_ == 0) {
         // The child: a session of its own with the terminal as controlling tty.
         if (login_tty(slave) != 0) _exit(126);
+        // The fatal signals a test sends leave no core files behind.
+        const rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
         if (!options.stderr_path.empty()) {
             const int err = open(options.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (err < 0) _exit(126);
@@ -132,7 +137,7 @@ PtyProgram::PtyProgram(Options options) : rows_(options.rows), columns_(options.
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_set_callbacks(screen_, &SCREEN_CALLBACKS, this);
-    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_enable_altscreen(screen_, options.alternate_screen ? 1 : 0);
     vterm_screen_reset(screen_, 1);
 }
 
@@ -153,6 +158,23 @@ void PtyProgram::send(std::string_view bytes) {
         if (n <= 0) throw std::runtime_error("writing to the terminal failed");
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+}
+
+bool PtyProgram::paste(std::string_view bytes, Timeout timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const int flags = fcntl(master_, F_GETFL);
+    fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+    while (!bytes.empty() && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{master_, POLLOUT, 0};
+        if (poll(&p, 1, 5) > 0 && (p.revents & POLLOUT)) {
+            const ssize_t n = write(master_, bytes.data(), std::min<std::size_t>(bytes.size(), 4096));
+            if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+            else if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+        }
+        read_some(Timeout(0));
+    }
+    fcntl(master_, F_SETFL, flags);
+    return bytes.empty();
 }
 
 void PtyProgram::resize(int rows, int columns) {
@@ -303,6 +325,8 @@ ShownCell PtyProgram::cell(int row, int column) const {
     if (out.text.empty()) out.text = " ";
     out.fg = palette_index(c.fg, true);
     out.bg = palette_index(c.bg, false);
+    // Reverse video shows each colour in the other's place.
+    if (c.attrs.reverse) std::swap(out.fg, out.bg);
     out.blink = c.attrs.blink != 0;
     return out;
 }

@@ -60,6 +60,9 @@ public:
         std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8"};
         std::string working_directory;  // empty: the test's own
         std::string stderr_path;        // empty: standard error on the terminal too
+        // false: the emulation ignores the alternate screen, as GNU screen
+        // does by default, so the main screen shows what is drawn there.
+        bool alternate_screen = true;
     };
 
     explicit PtyProgram(Options options);
@@ -71,6 +74,9 @@ public:
 
     // Input, as typed: bytes go to the program's terminal.
     void send(std::string_view bytes);
+    // A paste: writes `bytes` while reading what the program writes, so that
+    // neither side blocks the other. Whether all of them went in time.
+    bool paste(std::string_view bytes, Timeout timeout);
     // Changes the window size (the program gets SIGWINCH).
     void resize(int rows, int columns);
     void signal(int sig);

@@ -171,6 +171,17 @@ TEST(TerminalDeviceE2E, TerminatingSignalsRestoreAndExitWith128PlusTheSignal) {
     }
 }
 
+TEST(TerminalDeviceE2E, ACrashRestoresAndEndsByItsSignal) {
+    PtyProgram p(probe({"keys"}));
+    start_keys(p);
+    p.send("c");
+    const auto end = p.wait_exit();
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(end->signaled);
+    EXPECT_EQ(end->signal, SIGABRT);
+    expect_restored(p);
+}
+
 TEST(TerminalDeviceE2E, AnErrorRestoresAndIsReported) {
     PtyProgram p(probe({"keys"}));
     start_keys(p);
@@ -276,24 +287,27 @@ TEST(TerminalDeviceE2E, StoppedAndContinuedFromOutsideRepaints) {
     expect_restored(p);
 }
 
-TEST(TerminalDeviceE2E, SuspendRestoresAndResumeRepaints) {
+// The probe leads its own session, so its process group is orphaned: the
+// suspend gives the terminal back, the kernel drops the stop, and it goes on.
+TEST(TerminalDeviceE2E, SuspendWithoutJobControlGivesTheTerminalBackAndGoesOn) {
     for (const bool by_key : {true, false}) {
         SCOPED_TRACE(by_key ? "Ctrl+Z" : "SIGTSTP");
         PtyProgram p(probe({"keys"}));
         start_keys(p);
         p.send("a");
         ASSERT_TRUE(shows_last_key(p, 1, "97"));
+        const std::size_t before = p.output().size();
         if (by_key) p.send("\x1a");
         else p.signal(SIGTSTP);
-        ASSERT_TRUE(p.wait_stopped());
-        p.settle(50ms);
-        expect_restored(p);
-
-        const std::size_t before = p.output().size();
-        p.signal(SIGCONT);
+        EXPECT_FALSE(p.wait_stopped(300ms));
+        const std::size_t left = p.output().find("\x1b[2J\x1b[H\x1b[?25h\x1b[?1049l", before);
+        ASSERT_NE(left, std::string::npos) << "the screen cleared and left";
+        EXPECT_NE(p.output().find("\x1b[2J", p.output().find("\x1b[?1049h", left)), std::string::npos)
+            << "then a full repaint";
         ASSERT_TRUE(p.wait_until([&] { return p.alternate_screen() && p.row_text(5) == "keys: 1 last: 97"; }));
-        EXPECT_NE(p.output().find("\x1b[2J", before), std::string::npos) << "a full repaint";
         expect_raw(p);
+        p.send("b");
+        EXPECT_TRUE(shows_last_key(p, 2, "98"));
         p.send("q");
         ASSERT_TRUE(p.wait_exit());
         expect_restored(p);

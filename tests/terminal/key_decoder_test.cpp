@@ -98,6 +98,7 @@ const Case CASES[] = {
     {"invalid bytes dropped", "\xff\x80" "a\xc0\x80" "b", {k('a'), k('b')}},
     {"cut short utf8 drops, next byte counts", "\xce" "a", {k('a')}},
     {"overlong dropped", "\xe0\x80\xa1z", {k('z')}},
+    {"overlong alpha in three bytes dropped", "\xe0\x8e\xb1z", {k('z')}},
     // Unknown sequences are dropped whole, never leaked as letters
     {"device attributes", "\x1b[?1;2cx", {k('x')}},
     {"bracketed paste marker", "\x1b[200~y", {k('y')}},
@@ -108,6 +109,25 @@ const Case CASES[] = {
     {"unknown letter", "\x1b[1;5Xq", {k('q')}},
     {"unknown ss3", "\x1bOZq", {k('q')}},
     {"overlong sequence", "\x1b[" + std::string(40, '1') + "~a", {k('a')}},
+    // Strings and reports that are not CSI: swallowed whole up to their end
+    {"OSC ended by BEL", "\x1b]11;rgb:0000/0000/0000\x07x", {k('x')}},
+    {"OSC ended by ST", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\x", {k('x')}},
+    {"DCS reply", "\x1bP1$r0m\x1b\\x", {k('x')}},
+    {"APC PM SOS", "\x1b_Gi=1;OK\x1b\\\x1b^note\x1b\\\x1bXsos\x1b\\x", {k('x')}},
+    {"string with UTF-8 and an 8-bit ST", "\x1b]2;\xce\xb1\xc2\x9cx", {k('x')}},
+    {"8-bit OSC", "\xc2\x9d" "0;t\x07x", {k('x')}},
+    {"Esc inside a string begins a sequence", "\x1b]0;t\x1b[A", {ext(72)}},
+    {"ctrl C inside a string", "\x1b]0;\x03t\x07x", {STOP, k('x')}},
+    {"cancelled string", "\x1bPq\x18x", {k('x')}},
+    {"unterminated string gives the keys back at its cap", "\x1b]" + std::string(512, 'a') + "xy", {k('x'), k('y')}},
+    {"X10 mouse report", "\x1b[M !!x", {k('x')}},
+    {"X10 mouse report with high bytes", "\x1b[M\xff\xa0\x81x", {k('x')}},
+    {"8-bit CSI is ESC [", "\xc2\x9b" "A\xc2\x9b" "3~", {ext(72), ext(83)}},
+    {"8-bit CSI report dropped", "\xc2\x9b?1;2cx", {k('x')}},
+    // st, keypad not in application mode: Insert, Delete and their modified forms
+    {"st insert delete", "\x1b[4h\x1b[P", {ext(82), ext(83)}},
+    {"st shift insert, ctrl insert", "\x1b[4l\x1b[L", {ext(82), ext(82)}},
+    {"st shift delete, shift home", "\x1b[2K\x1b[2J", {ext(83), ext(71)}},
     // A control inside a sequence acts, and the sequence goes on, as in a terminal.
     {"control byte inside a sequence", "\x1b[1\r5~", {k(13), ext(63)}},
     {"ctrl C inside a sequence", "\x1b[1;\x03" "5A", {STOP, ext(72)}},
@@ -192,14 +212,17 @@ TEST(KeyDecoderTiming, EscAndIntroducerTypedQuicklyAreKeys) {
 }
 
 TEST(KeyDecoderTiming, UnfinishedSequenceIsDroppedNotTyped) {
-    KeyDecoder d;
-    Out out;
-    d.feed("\x1b[1;5", 0, out);
-    d.expire(KeyDecoder::ESC_TIMEOUT_US, out);
-    EXPECT_TRUE(out.empty());
-    EXPECT_FALSE(d.deadline_us());
-    d.feed("a", KeyDecoder::ESC_TIMEOUT_US + 1, out);
-    EXPECT_EQ(show(out), show({k('a')}));
+    for (const char* unfinished : {"\x1b[1;5", "\x1b]0;a title", "\x1b[M!"}) {
+        SCOPED_TRACE(unfinished);
+        KeyDecoder d;
+        Out out;
+        d.feed(unfinished, 0, out);
+        d.expire(KeyDecoder::ESC_TIMEOUT_US, out);
+        EXPECT_TRUE(out.empty());
+        EXPECT_FALSE(d.deadline_us());
+        d.feed("a", KeyDecoder::ESC_TIMEOUT_US + 1, out);
+        EXPECT_EQ(show(out), show({k('a')}));
+    }
 }
 
 TEST(KeyDecoderTiming, UnfinishedUtf8IsDroppedAtTheTimeout) {

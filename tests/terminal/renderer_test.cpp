@@ -17,11 +17,13 @@ namespace {
 constexpr int DOS_OF_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Just enough of a VT100-style terminal for the renderer's output: CUP, CUF,
-// CR, LF, ED 2, SGR 0/5/25/30-37/40-47/90-97, DECTCEM, deferred wrap, UTF-8.
+// CUB, CUU, CUD, CHA, CR, LF, BS, ED 2, SGR 0/5/7/25/27/30-37/40-47/90-97, DECTCEM,
+// deferred wrap, UTF-8.
 struct TerminalModel {
     Screen screen;  // cells as shown; the cursor as the terminal has it
     int fg = -1, bg = -1;  // -1: the terminal's default
     bool blink = false;
+    bool reverse = false;  // the cell gets the colours the other way round
     bool pending_wrap = false;
     bool visible = true;
 
@@ -40,6 +42,10 @@ struct TerminalModel {
             } else if (b == '\r') {
                 screen.cursor_column = 1;
                 pending_wrap = false;
+                ++i;
+            } else if (b == '\b') {
+                ASSERT_FALSE(pending_wrap) << "backspace at the pending wrap differs between terminals";
+                screen.cursor_column = std::max(1, screen.cursor_column - 1);
                 ++i;
             } else if (b == '\n') {
                 ASSERT_LT(screen.cursor_row, SCREEN_ROWS) << "a line feed would scroll";
@@ -67,8 +73,13 @@ struct TerminalModel {
             pending_wrap = false;
         }
         ASSERT_GE(fg, 0) << "cell written with the default colours";
+        ASSERT_GE(bg, 0) << "cell written with the default colours";
+        if (reverse) {
+            ASSERT_LT(fg, 8) << "a bright colour as background";
+        }
         Cell& cell = screen.at(screen.cursor_row, screen.cursor_column);
-        cell = Cell{ch, static_cast<std::uint8_t>(fg), blink, static_cast<std::uint8_t>(bg)};
+        cell = reverse ? Cell{ch, static_cast<std::uint8_t>(bg), blink, static_cast<std::uint8_t>(fg)}
+                       : Cell{ch, static_cast<std::uint8_t>(fg), blink, static_cast<std::uint8_t>(bg)};
         if (screen.cursor_column == SCREEN_COLUMNS) pending_wrap = true;
         else ++screen.cursor_column;
     }
@@ -99,6 +110,18 @@ struct TerminalModel {
             case 'C':
                 screen.cursor_column = std::min(SCREEN_COLUMNS, screen.cursor_column + arg(0, 1));
                 break;
+            case 'D':
+                screen.cursor_column = std::max(1, screen.cursor_column - arg(0, 1));
+                break;
+            case 'G':
+                screen.cursor_column = std::clamp(arg(0, 1), 1, SCREEN_COLUMNS);
+                break;
+            case 'A':
+                screen.cursor_row = std::max(1, screen.cursor_row - arg(0, 1));
+                break;
+            case 'B':
+                screen.cursor_row = std::min(SCREEN_ROWS, screen.cursor_row + arg(0, 1));
+                break;
             case 'J':
                 ASSERT_EQ(arg(0, 0), 2);
                 for (auto& row : screen.cells)
@@ -106,9 +129,11 @@ struct TerminalModel {
                 break;
             case 'm':
                 for (int p : n) {
-                    if (p <= 0) { fg = bg = -1; blink = false; }
+                    if (p <= 0) { fg = bg = -1; blink = reverse = false; }
                     else if (p == 5) blink = true;
                     else if (p == 25) blink = false;
+                    else if (p == 7) reverse = true;
+                    else if (p == 27) reverse = false;
                     else if (p >= 30 && p <= 37) fg = DOS_OF_ANSI[p - 30];
                     else if (p >= 90 && p <= 97) fg = 8 + DOS_OF_ANSI[p - 90];
                     else if (p >= 40 && p <= 47) bg = DOS_OF_ANSI[p - 40];
@@ -248,6 +273,22 @@ TEST(Renderer, ExactBytesForSmallDiffs) {
     EXPECT_EQ(r.render(s), "\r\x1b[5mF");
     put(s, 5, 2, "G", 15, 0);
     EXPECT_EQ(r.render(s), "\x1b[25mG");
+    // Back along the row: one column by BS, more by CUB; down by LF.
+    put(s, 5, 2, "H", 15, 0);
+    EXPECT_EQ(r.render(s), "\bH");
+    put(s, 5, 30, "I", 15, 0);
+    EXPECT_EQ(r.render(s), "\x1b[27CI");
+    put(s, 5, 20, "J", 15, 0);
+    EXPECT_EQ(r.render(s), "\x1b[11DJ");
+    put(s, 6, 21, "K", 15, 0);
+    EXPECT_EQ(r.render(s), "\nK");
+    // 0 on 7 by reverse video over the colours set, and back.
+    put(s, 6, 22, "L", 0, 7);
+    EXPECT_EQ(r.render(s), "\x1b[7;37mL");
+    put(s, 6, 23, "M", 7, 0);
+    EXPECT_EQ(r.render(s), "\x1b[27mM");
+    put(s, 6, 24, "N", 0, 7, true);
+    EXPECT_EQ(r.render(s), "\x1b[5;7mN");
 }
 
 TEST(Renderer, ColoursMapByName) {

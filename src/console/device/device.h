@@ -2,6 +2,7 @@
 // time and sounds the beep. The real terminal and the test fake implement it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -10,6 +11,13 @@
 #include "console/screen.h"
 #include "console/stop_request.h"
 #include "console/time_of_day.h"
+
+// The most keys that wait to be taken (a whole typed line and its Enter fit):
+// the keys beyond it are dropped, so that a long paste keeps memory flat.
+inline constexpr std::size_t KEY_BUFFER_SIZE = 256;
+
+// The beep's tone: 144 cycles of the PC timer's 1193182/2048 Hz, in microseconds.
+inline constexpr std::int64_t BEEP_US = 144 * 2048 * 1'000'000LL / 1'193'182;
 
 class Device {
 public:
@@ -41,7 +49,9 @@ public:
     virtual bool stop_requested() = 0;
 
     // Sounds the beep tone starting at `start_us` (monotonic; never earlier
-    // than the previous beep's end, which the console sees to).
+    // than the previous beep's end, which the console sees to). A device may
+    // drop it while about a second of tones waits, and then sounds the next
+    // one from the end of what waits rather than from `start_us`.
     virtual void sound_beep(std::int64_t start_us) = 0;
 
     virtual TimeOfDay time_of_day() = 0;

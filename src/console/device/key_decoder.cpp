@@ -1,5 +1,5 @@
 // The key decoder: a byte-at-a-time state machine over plain bytes, UTF-8 and
-// the escape sequences of xterm, VT220, rxvt and the Linux console.
+// the escape sequences of xterm, VT220, rxvt, st and the Linux console.
 #include "console/device/key_decoder.h"
 
 #include <charconv>
@@ -10,6 +10,10 @@ namespace {
 
 constexpr unsigned char ESC = 0x1B;
 constexpr std::size_t MAX_SEQUENCE = 16;
+// Longer than any reply a terminal sends unasked; an unterminated string
+// gives the keys back after this many bytes (or after the Esc wait).
+constexpr std::size_t MAX_STRING = 512;
+constexpr char32_t C1_CSI = 0x9B;
 
 enum Scan : std::uint8_t {
     SHIFT_TAB = 15,
@@ -98,6 +102,20 @@ unsigned char keypad_char(char final) {
     }
 }
 
+// ESC followed by one of these opens a string: DCS, SOS, OSC, PM, APC.
+bool is_string_introducer(unsigned char b) { return b == 'P' || b == 'X' || b == ']' || b == '^' || b == '_'; }
+// The same five as 8-bit controls (in UTF-8, as a terminal sends them).
+bool is_c1_string_introducer(char32_t cp) { return cp == 0x90 || cp == 0x98 || cp == 0x9D || cp == 0x9E || cp == 0x9F; }
+
+// st's keys when the keypad is not in application mode, bare and modified
+// (its Ctrl+Delete, `CSI M`, is read as the X10 mouse report it also is).
+std::uint8_t st_scan(std::string_view params, char final) {
+    if ((params == "4" && (final == 'h' || final == 'l')) || (params.empty() && final == 'L')) return INSERT;
+    if ((params.empty() && final == 'P') || (params == "2" && final == 'K')) return DELETE;
+    if (params == "2" && final == 'J') return HOME;
+    return 0;
+}
+
 bool is_csi_final(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 bool is_csi_parameter(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
 
@@ -145,6 +163,13 @@ void KeyDecoder::feed_byte(unsigned char b, std::vector<DecodedInput>& out) {
         case State::UTF8:
             utf8_byte(b, out);
             return;
+        case State::STRING:
+            string_byte(b, out);
+            return;
+        case State::X10_MOUSE:
+            // Any three bytes: button and position, 32 onwards each.
+            if (--mouse_bytes_left_ == 0) state_ = State::GROUND;
+            return;
         default:
             escape_byte(b, out);
             return;
@@ -180,6 +205,10 @@ void KeyDecoder::utf8_byte(unsigned char b, std::vector<DecodedInput>& out) {
         const char32_t cp = code_point_;
         const bool overlong = (utf8_length_ == 3 && cp < 0x800) || (utf8_length_ == 4 && cp < 0x10000);
         if (overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return;
+        if (cp == C1_CSI || is_c1_string_introducer(cp)) {
+            begin_sequence(cp == C1_CSI ? '[' : 'P');
+            return;
+        }
         if (auto code = cp737::from_unicode(cp)) key(out, *code);
         return;
     }
@@ -201,7 +230,7 @@ void KeyDecoder::utf8_byte(unsigned char b, std::vector<DecodedInput>& out) {
 
 void KeyDecoder::escape_byte(unsigned char b, std::vector<DecodedInput>& out) {
     if (state_ == State::ESC) {
-        if (b == '[') { state_ = State::CSI; return; }
+        if (b == '[' || is_string_introducer(b)) { begin_sequence(b); return; }
         if (b == 'O') { state_ = State::SS3; return; }
         // Not a sequence: the Esc key, then the byte as typed.
         state_ = State::GROUND;
@@ -257,10 +286,62 @@ void KeyDecoder::escape_byte(unsigned char b, std::vector<DecodedInput>& out) {
     feed_byte(b, out);
 }
 
+// After ESC (or its 8-bit form): `[` opens a CSI, the others a string.
+void KeyDecoder::begin_sequence(unsigned char introducer) {
+    sequence_.clear();
+    too_long_ = false;
+    if (introducer == '[') {
+        state_ = State::CSI;
+        return;
+    }
+    state_ = State::STRING;
+    string_length_ = 0;
+    string_after_esc_ = false;
+    previous_byte_ = 0;
+}
+
+// A string ends at ST (ESC \ or its 8-bit form) or BEL, and is dropped whole.
+void KeyDecoder::string_byte(unsigned char b, std::vector<DecodedInput>& out) {
+    const unsigned char previous = previous_byte_;
+    previous_byte_ = b;
+    if (string_after_esc_) {
+        string_after_esc_ = false;
+        if (b == '\\') {
+            state_ = State::GROUND;
+            return;
+        }
+        // Any other Esc ends the string and begins what follows it.
+        state_ = State::ESC;
+        escape_byte(b, out);
+        return;
+    }
+    if (b == 0x07 || b == 0x18 || (b == 0x9C && previous == 0xC2)) {  // BEL, CAN, ST
+        state_ = State::GROUND;
+    } else if (b == ESC) {
+        string_after_esc_ = true;
+    } else if (b < 0x20) {
+        plain_byte(b, out);  // a control acts, as inside a CSI
+    } else if (++string_length_ > MAX_STRING) {
+        state_ = State::GROUND;
+        feed_byte(b, out);
+    }
+}
+
 void KeyDecoder::finish_escape(char final, std::vector<DecodedInput>& out) {
     const bool csi = state_ == State::CSI;
     state_ = State::GROUND;
     if (too_long_) return;
+    if (csi && final == 'M' && sequence_.empty()) {
+        state_ = State::X10_MOUSE;
+        mouse_bytes_left_ = 3;
+        return;
+    }
+    if (csi) {
+        if (auto scan = st_scan(sequence_, final)) {
+            extended(out, scan);
+            return;
+        }
+    }
     const int n = first_parameter(sequence_);
     if (n < 0) return;  // private or intermediate forms: reports, not keys
     if (csi && (final == '~' || final == '^' || final == '$' || final == '@')) {

@@ -43,12 +43,21 @@ private:
     void escape_byte(unsigned char b, std::vector<DecodedInput>& out);
     void finish_escape(char final, std::vector<DecodedInput>& out);
 
-    enum class State : std::uint8_t { GROUND, UTF8, ESC, CSI, SS3, LINUX_F };
+    void string_byte(unsigned char b, std::vector<DecodedInput>& out);
+    void begin_sequence(unsigned char introducer);
+
+    // STRING: an OSC, DCS, APC, PM or SOS string, swallowed up to its end.
+    // X10_MOUSE: the three bytes of an X10 mouse report.
+    enum class State : std::uint8_t { GROUND, UTF8, ESC, CSI, SS3, LINUX_F, STRING, X10_MOUSE };
     State state_ = State::GROUND;
     // Bytes of the pending escape sequence after ESC (bounded; longer
     // sequences are consumed but only marked as too long).
     std::string sequence_;
     bool too_long_ = false;
+    std::size_t string_length_ = 0;
+    bool string_after_esc_ = false;
+    unsigned char previous_byte_ = 0;
+    int mouse_bytes_left_ = 0;
     char32_t code_point_ = 0;
     int utf8_missing_ = 0;
     int utf8_length_ = 0;

@@ -29,10 +29,12 @@ std::string cup(int row, int column) {
     return s;
 }
 
-std::string cursor_forward(int n) {
+// A cursor control with one count, the count left out when it is 1: CUF (C),
+// CUB (D), CUU (A), CUD (B), CHA (G).
+std::string csi_count(int n, char final) {
     std::string s = "\x1b[";
     if (n != 1) append_number(s, n);
-    s += 'C';
+    s += final;
     return s;
 }
 
@@ -78,11 +80,7 @@ std::string Renderer::render(const Screen& screen) {
     valid_ = true;
     // A hidden cursor is left where the drawing ended: placing it would cost
     // bytes in every frame of an animation for nothing to see.
-    if (screen.cursor_visible && (cursor_row_ != screen.cursor_row || cursor_column_ != screen.cursor_column)) {
-        out += cup(screen.cursor_row, screen.cursor_column);
-        cursor_row_ = screen.cursor_row;
-        cursor_column_ = screen.cursor_column;
-    }
+    if (screen.cursor_visible) move_to(out, screen, screen.cursor_row, screen.cursor_column);
     if (cursor_visible_ != static_cast<int>(screen.cursor_visible)) {
         out += screen.cursor_visible ? "\x1b[?25h" : "\x1b[?25l";
         cursor_visible_ = screen.cursor_visible;
@@ -91,7 +89,9 @@ std::string Renderer::render(const Screen& screen) {
 }
 
 // Chooses the cheapest way from the known cursor position to (row, column):
-// CUP, CR, CR LF, a forward move, or writing through unchanged cells.
+// CUP, CR, CR LF, a move along the row (forward, backward, to a column) or
+// down or up the column, or writing through unchanged cells. The relative
+// moves need a known column, not the pending wrap.
 void Renderer::move_to(std::string& out, const Screen& screen, int row, int column) {
     if (cursor_row_ == row && cursor_column_ == column) return;
     std::string best = cup(row, column);
@@ -100,9 +100,21 @@ void Renderer::move_to(std::string& out, const Screen& screen, int row, int colu
     };
     if (cursor_row_ == row && column == 1) consider("\r");
     if (cursor_row_ != 0 && cursor_row_ + 1 == row && column == 1) consider("\r\n");
-    const bool same_row_ahead = cursor_row_ == row && cursor_column_ >= 1 && cursor_column_ < column;
+    const bool column_known = cursor_column_ >= 1 && cursor_column_ <= SCREEN_COLUMNS;
+    if (cursor_row_ == row && column_known) {
+        if (column < cursor_column_) {
+            const int back = cursor_column_ - column;
+            consider(back == 1 ? std::string("\b") : csi_count(back, 'D'));
+        }
+    }
+    if (cursor_row_ != 0 && cursor_column_ == column && column_known) {
+        // Line feed goes straight down (no output processing in raw mode).
+        if (row == cursor_row_ + 1) consider("\n");
+        consider(row > cursor_row_ ? csi_count(row - cursor_row_, 'B') : csi_count(cursor_row_ - row, 'A'));
+    }
+    const bool same_row_ahead = cursor_row_ == row && column_known && cursor_column_ < column;
     if (same_row_ahead) {
-        consider(cursor_forward(column - cursor_column_));
+        consider(csi_count(column - cursor_column_, 'C'));
         // The cells between are unchanged (the frame goes in screen order), so
         // rewriting them is invisible if the pen is already theirs.
         if (valid_ && pen_known_) {
@@ -116,14 +128,15 @@ void Renderer::move_to(std::string& out, const Screen& screen, int row, int colu
             if (same_pen) consider(std::move(through));
         }
     }
+    if (cursor_row_ == row && column_known) consider(csi_count(column, 'G'));
     out += best;
     cursor_row_ = row;
     cursor_column_ = column;
 }
 
-void Renderer::set_pen(std::string& out, const Cell& cell) {
-    const Pen want{static_cast<std::uint8_t>(cell.fg & 15), static_cast<std::uint8_t>(cell.bg & 7), cell.blink};
-    if (pen_known_ && want == pen_) return;
+// The SGR parameters that take the terminal from `sgr_` (or from an unknown
+// state) to `to`.
+std::string Renderer::sgr_change(const Sgr& to) const {
     std::string params;
     auto add = [&params](int n) {
         if (!params.empty()) params += ';';
@@ -131,16 +144,38 @@ void Renderer::set_pen(std::string& out, const Cell& cell) {
     };
     if (!pen_known_) {
         add(0);
-        if (want.blink) add(5);
-        add(sgr_foreground(want.fg));
-        add(sgr_background(want.bg));
+        if (to.blink) add(5);
+        if (to.reverse) add(7);
+        add(sgr_foreground(to.fg));
+        add(sgr_background(to.bg));
     } else {
-        if (want.blink != pen_.blink) add(want.blink ? 5 : 25);
-        if (want.fg != pen_.fg) add(sgr_foreground(want.fg));
-        if (want.bg != pen_.bg) add(sgr_background(want.bg));
+        if (to.blink != sgr_.blink) add(to.blink ? 5 : 25);
+        if (to.reverse != sgr_.reverse) add(to.reverse ? 7 : 27);
+        if (to.fg != sgr_.fg) add(sgr_foreground(to.fg));
+        if (to.bg != sgr_.bg) add(sgr_background(to.bg));
+    }
+    return params;
+}
+
+// Sets the pen the cheaper way: its own colours, or (for a dark foreground)
+// reverse video over the colours already set, which turns 7 on 0 into 0 on 7
+// with "7" alone.
+void Renderer::set_pen(std::string& out, const Cell& cell) {
+    const Pen want{static_cast<std::uint8_t>(cell.fg & 15), static_cast<std::uint8_t>(cell.bg & 7), cell.blink};
+    if (pen_known_ && want == pen_) return;
+    Sgr best{want.fg, want.bg, want.blink, false};
+    std::string params = sgr_change(best);
+    if (want.fg < 8) {
+        const Sgr reversed{want.bg, want.fg, want.blink, true};
+        std::string other = sgr_change(reversed);
+        if (other.size() < params.size()) {
+            best = reversed;
+            params = std::move(other);
+        }
     }
     out += "\x1b[" + params + "m";
     pen_ = want;
+    sgr_ = best;
     pen_known_ = true;
 }
 

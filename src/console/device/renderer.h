@@ -28,6 +28,15 @@ private:
         bool blink = false;
         friend bool operator==(const Pen&, const Pen&) = default;
     };
+    // The terminal's SGR state behind a pen: with reverse video the colours
+    // set are the pen's the other way round.
+    struct Sgr {
+        std::uint8_t fg = 0;
+        std::uint8_t bg = 0;
+        bool blink = false;
+        bool reverse = false;
+    };
+    std::string sgr_change(const Sgr& to) const;
 
     void move_to(std::string& out, const Screen& screen, int row, int column);
     void set_pen(std::string& out, const Cell& cell);
@@ -36,7 +45,8 @@ private:
     Screen sent_;          // what the terminal shows, when `valid_`
     bool valid_ = false;
     bool pen_known_ = false;
-    Pen pen_;
+    Pen pen_;  // what the next cell written gets
+    Sgr sgr_;  // how the terminal has it
     // Where the terminal's cursor is; 0 when unknown. Column 81 means the
     // pending wrap after writing column 80, where only CR or CUP are safe.
     int cursor_row_ = 0;

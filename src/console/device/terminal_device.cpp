@@ -22,8 +22,12 @@
 namespace {
 
 constexpr std::string_view ENTER_ALTERNATE_SCREEN = "\x1b[?1049h";
-// Colours reset and cursor shown before the main screen comes back.
-constexpr std::string_view LEAVE_ALTERNATE_SCREEN = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// Colours reset, the screen cleared and the cursor homed and shown before the
+// main screen comes back: a terminal without an alternate screen (GNU screen's
+// default) is left clean too.
+constexpr std::string_view LEAVE_ALTERNATE_SCREEN = "\x1b[0m\x1b[2J\x1b[H\x1b[?25h\x1b[?1049l";
+// About a second of tones may wait; a beep asked for beyond that is dropped.
+constexpr std::int64_t BEEP_QUEUE_US = 1'000'000;
 
 bool g_device_active = false;
 
@@ -43,6 +47,30 @@ termios make_raw(termios t) {
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     return t;
+}
+
+// The terminal calls, retried when a signal interrupts them. In the
+// background a mode change stops the process (SIGTTOU) until it is in the
+// foreground again; the SIGCONT then interrupts the call, which is retried.
+int set_mode(int fd, const termios& mode) {
+    int r;
+    while ((r = tcsetattr(fd, TCSANOW, &mode)) != 0 && errno == EINTR) {
+    }
+    return r;
+}
+
+int get_mode(int fd, termios& mode) {
+    int r;
+    while ((r = tcgetattr(fd, &mode)) != 0 && errno == EINTR) {
+    }
+    return r;
+}
+
+bool window_size(int fd, winsize& ws) {
+    int r;
+    while ((r = ioctl(fd, TIOCGWINSZ, &ws)) != 0 && errno == EINTR) {
+    }
+    return r == 0;
 }
 
 enum class WriteResult { DONE, INTERRUPTED, FAILED };
@@ -83,7 +111,7 @@ TerminalDevice::TerminalDevice() : TerminalDevice(STDIN_FILENO, STDOUT_FILENO) {
 
 TerminalDevice::TerminalDevice(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
     if (g_device_active) throw std::logic_error("only one terminal device at a time");
-    if (tcgetattr(in_fd_, &original_) != 0) throw std::system_error(errno, std::generic_category(), "tcgetattr");
+    if (get_mode(in_fd_, original_) != 0) throw std::system_error(errno, std::generic_category(), "tcgetattr");
     raw_ = make_raw(original_);
     origin_ns_ = monotonic_ns();
     g_device_active = true;
@@ -91,7 +119,8 @@ TerminalDevice::TerminalDevice(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(o
         apply(Step::SIGNALS);
         apply(Step::RAW_MODE);
         // Keys typed before the program started are not answers to it.
-        tcflush(in_fd_, TCIFLUSH);
+        while (tcflush(in_fd_, TCIFLUSH) != 0 && errno == EINTR) {
+        }
         apply(Step::ALTERNATE_SCREEN);
         check_size();
     } catch (...) {
@@ -108,10 +137,11 @@ void TerminalDevice::apply(Step step) {
             terminal_signals::install();
             break;
         case Step::RAW_MODE:
-            if (tcsetattr(in_fd_, TCSANOW, &raw_) != 0)
-                throw std::system_error(errno, std::generic_category(), "tcsetattr");
+            if (set_mode(in_fd_, raw_) != 0) throw std::system_error(errno, std::generic_category(), "tcsetattr");
+            terminal_signals::arm_mode_restore(in_fd_, original_);
             break;
         case Step::ALTERNATE_SCREEN:
+            terminal_signals::arm_screen_restore(out_fd_, LEAVE_ALTERNATE_SCREEN);
             write_all(out_fd_, ENTER_ALTERNATE_SCREEN);
             renderer_.invalidate();
             break;
@@ -122,8 +152,14 @@ void TerminalDevice::apply(Step step) {
 void TerminalDevice::undo(Step step) noexcept {
     switch (step) {
         case Step::SIGNALS: terminal_signals::uninstall(); break;
-        case Step::RAW_MODE: tcsetattr(in_fd_, TCSANOW, &original_); break;
-        case Step::ALTERNATE_SCREEN: write_all(out_fd_, LEAVE_ALTERNATE_SCREEN, false); break;
+        case Step::RAW_MODE:
+            set_mode(in_fd_, original_);
+            terminal_signals::disarm_mode_restore();
+            break;
+        case Step::ALTERNATE_SCREEN:
+            write_all(out_fd_, LEAVE_ALTERNATE_SCREEN, false);
+            terminal_signals::disarm_screen_restore();
+            break;
     }
 }
 
@@ -154,11 +190,12 @@ void TerminalDevice::service() {
         restore();
         throw TerminalEnded{128 + sig};
     }
+    if (stop_presses_ + terminal_signals::stop_requests() >= 2) end_at_once();
     if (terminal_signals::take_suspend()) suspend();
     if (terminal_signals::take_continued()) {
         // Stopped and continued from outside: the shell may have changed the
         // mode and the screen meanwhile.
-        tcsetattr(in_fd_, TCSANOW, &raw_);
+        set_mode(in_fd_, raw_);
         renderer_.invalidate();
         check_size();
     }
@@ -168,10 +205,18 @@ void TerminalDevice::service() {
     }
 }
 
+// A second Ctrl+C while the first still waits: the player means it now.
+void TerminalDevice::end_at_once() {
+    restore();
+    throw TerminalEnded{0};
+}
+
 void TerminalDevice::suspend() {
     leave_terminal();
-    raise(SIGSTOP);
-    // Running again: the SIGCONT that woke us is this resume.
+    // The whole job stops, so that the shell sees it stopped even through
+    // `make` or `sh -c`.
+    terminal_signals::stop_process_group();
+    // Running again (or never stopped): the SIGCONT, if any, is this resume.
     terminal_signals::take_continued();
     enter_terminal();
     check_size();
@@ -181,7 +226,7 @@ void TerminalDevice::suspend() {
 // (repainted whole) when it is large enough again or was resized.
 void TerminalDevice::check_size() {
     winsize ws{};
-    const bool known = ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0;
+    const bool known = window_size(out_fd_, ws) && ws.ws_row > 0 && ws.ws_col > 0;
     const bool small = known && (ws.ws_row < SCREEN_ROWS || ws.ws_col < SCREEN_COLUMNS);
     if (small) {
         too_small_ = true;
@@ -303,19 +348,34 @@ void TerminalDevice::dispatch(std::deque<Key>& keys) {
     for (std::size_t i = 0; i < decoded_.size(); ++i) {
         switch (decoded_[i].kind) {
             case InputKind::KEY:
-                // Nothing answers a question that the notice hides.
-                if (!too_small_) keys.push_back(std::move(decoded_[i].key));
+                // Nothing answers a question that the notice hides; beyond
+                // the buffer's size keys are read and dropped.
+                if (!too_small_ && keys.size() < KEY_BUFFER_SIZE) keys.push_back(std::move(decoded_[i].key));
                 break;
-            case InputKind::STOP_REQUEST: stop_ = true; break;
+            case InputKind::STOP_REQUEST:
+                if (++stop_presses_ + terminal_signals::stop_requests() >= 2) {
+                    decoded_.clear();
+                    end_at_once();
+                }
+                break;
             case InputKind::SUSPEND: suspend(); break;
         }
     }
     decoded_.clear();
 }
 
-bool TerminalDevice::stop_requested() { return stop_ || terminal_signals::stop_requested(); }
+bool TerminalDevice::stop_requested() { return stop_presses_ > 0 || terminal_signals::stop_requested(); }
 
-void TerminalDevice::sound_beep(std::int64_t start_us) { beeps_.push_back(start_us); }
+void TerminalDevice::sound_beep(std::int64_t start_us) {
+    const std::int64_t now = now_us();
+    // Where the tones already waiting end. After a flood of beeps the
+    // console's reckoning lies far ahead; the next beep sounds from here.
+    const std::int64_t free_at = std::max(now, last_beep_us_ + BEEP_US);
+    const std::int64_t start = start_us - now >= BEEP_QUEUE_US ? free_at : std::max(start_us, free_at);
+    if (start - now >= BEEP_QUEUE_US) return;
+    last_beep_us_ = start;
+    beeps_.push_back(start);
+}
 
 std::string TerminalDevice::due_beeps() {
     std::string bells;
@@ -344,12 +404,12 @@ StartFailure TerminalDevice::replace_program(const std::string& file_name) {
     if (access(path.c_str(), X_OK) != 0) return {CHECK_FILE, errno};
     // The next program finds the terminal in its ordinary mode, and the
     // screen (still the alternate one) as it is.
-    tcsetattr(in_fd_, TCSANOW, &original_);
+    set_mode(in_fd_, original_);
     char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
     execv(path.c_str(), argv);
     // An ENOENT here is not the file (it was found): its interpreter or
     // loader is missing.
     const int error = errno;
-    tcsetattr(in_fd_, TCSANOW, &raw_);
+    set_mode(in_fd_, raw_);
     return {START, error};
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@
 #include "console/device/renderer.h"
 
 // Thrown once the terminal has been restored, when the program must end: a
-// terminating signal or a hang-up. `exit_status` is 128 + the signal.
+// terminating signal or a hang-up (`exit_status` 128 + the signal), or a
+// second Ctrl+C while the first still waits (0).
 struct TerminalEnded {
     int exit_status;
 };
@@ -55,6 +57,7 @@ private:
 
     void service();  // acts on what the signal handlers recorded
     void suspend();
+    [[noreturn]] void end_at_once();
     void check_size();
     void repaint();
     [[noreturn]] void hang_up();
@@ -79,6 +82,7 @@ private:
     Screen wanted_;  // the last screen presented, for repaints
     bool has_wanted_ = false;
     bool too_small_ = false;
-    bool stop_ = false;
+    int stop_presses_ = 0;  // Ctrl+C typed
     std::deque<std::int64_t> beeps_;  // start times, in order
+    std::int64_t last_beep_us_ = std::numeric_limits<std::int64_t>::min() / 2;
 };

@@ -14,8 +14,13 @@ namespace {
 
 constexpr int HANDLED[] = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int COUNT = sizeof HANDLED / sizeof HANDLED[0];
+// Signals the program does not expect: nothing is left to do but give the
+// terminal back and end as the signal says.
+constexpr int FATAL[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGUSR1, SIGUSR2,
+                         SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE};
+constexpr int FATAL_COUNT = sizeof FATAL / sizeof FATAL[0];
 
-std::atomic<bool> g_stop{false};
+std::atomic<int> g_stop{0};
 std::atomic<bool> g_resized{false};
 std::atomic<bool> g_suspend{false};
 std::atomic<bool> g_continued{false};
@@ -26,11 +31,45 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_alw
 int g_wake_read = -1;
 bool g_installed = false;
 struct sigaction g_previous[COUNT];
+struct sigaction g_previous_fatal[FATAL_COUNT];
+
+// Set before the flag that arms them; read only in the fatal handler.
+int g_mode_fd = -1;
+termios g_mode{};
+std::atomic<bool> g_mode_armed{false};
+int g_screen_fd = -1;
+const char* g_screen_text = nullptr;
+std::size_t g_screen_length = 0;
+std::atomic<bool> g_screen_armed{false};
+
+// Only async-signal-safe calls: write, tcsetattr, sigaction, raise.
+void on_fatal_signal(int sig) {
+    if (g_screen_armed.exchange(false)) {
+        const char* p = g_screen_text;
+        std::size_t left = g_screen_length;
+        while (left > 0) {
+            const ssize_t n = write(g_screen_fd, p, left);
+            if (n > 0) {
+                p += n;
+                left -= static_cast<std::size_t>(n);
+            } else if (!(n < 0 && errno == EINTR)) {
+                break;
+            }
+        }
+    }
+    if (g_mode_armed.exchange(false)) {
+        while (tcsetattr(g_mode_fd, TCSANOW, &g_mode) != 0 && errno == EINTR) {
+        }
+    }
+    // The handler was reset to the default on entry (SA_RESETHAND) and the
+    // signal is not blocked in it (SA_NODEFER): this ends the process.
+    raise(sig);
+}
 
 void on_signal(int sig) {
     const int saved_errno = errno;
     switch (sig) {
-        case SIGINT: g_stop = true; break;
+        case SIGINT: ++g_stop; break;
         case SIGWINCH: g_resized = true; break;
         case SIGTSTP: g_suspend = true; break;
         case SIGCONT: g_continued = true; break;
@@ -59,7 +98,8 @@ void install() {
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
     g_wake_read = fds[0];
     g_wake_write = fds[1];
-    g_stop = g_resized = g_suspend = g_continued = false;
+    g_stop = 0;
+    g_resized = g_suspend = g_continued = false;
     g_fatal = 0;
     struct sigaction action {};
     action.sa_handler = on_signal;
@@ -69,11 +109,19 @@ void install() {
     // terminating signal is acted on.
     action.sa_flags = 0;
     for (int i = 0; i < COUNT; ++i) sigaction(HANDLED[i], &action, &g_previous[i]);
+    struct sigaction fatal {};
+    fatal.sa_handler = on_fatal_signal;
+    sigemptyset(&fatal.sa_mask);
+    fatal.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
+    for (int i = 0; i < FATAL_COUNT; ++i) sigaction(FATAL[i], &fatal, &g_previous_fatal[i]);
     g_installed = true;
 }
 
 void uninstall() noexcept {
     if (!g_installed) return;
+    disarm_mode_restore();
+    disarm_screen_restore();
+    for (int i = 0; i < FATAL_COUNT; ++i) sigaction(FATAL[i], &g_previous_fatal[i], nullptr);
     for (int i = 0; i < COUNT; ++i) sigaction(HANDLED[i], &g_previous[i], nullptr);
     close(g_wake_write.exchange(-1));
     close(g_wake_read);
@@ -89,7 +137,44 @@ void drain_wake() noexcept {
     }
 }
 
-bool stop_requested() { return g_stop; }
+void arm_mode_restore(int fd, const termios& mode) noexcept {
+    g_mode_armed = false;
+    g_mode_fd = fd;
+    g_mode = mode;
+    g_mode_armed = true;
+}
+
+void disarm_mode_restore() noexcept { g_mode_armed = false; }
+
+void arm_screen_restore(int fd, std::string_view text) noexcept {
+    g_screen_armed = false;
+    g_screen_fd = fd;
+    g_screen_text = text.data();
+    g_screen_length = text.size();
+    g_screen_armed = true;
+}
+
+void disarm_screen_restore() noexcept { g_screen_armed = false; }
+
+void stop_process_group() noexcept {
+    struct sigaction stop {};
+    struct sigaction ours {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &ours);
+    sigset_t tstp, previous;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, &previous);
+    // Delivered to this process before kill returns: it stops here, or goes
+    // on at once where the group is orphaned.
+    kill(0, SIGTSTP);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    sigaction(SIGTSTP, &ours, nullptr);
+}
+
+bool stop_requested() { return g_stop > 0; }
+int stop_requests() { return g_stop; }
 int fatal_signal() { return g_fatal; }
 bool take_resized() { return g_resized.exchange(false); }
 bool take_suspend() { return g_suspend.exchange(false); }

@@ -1,11 +1,18 @@
 // The signals the terminal device acts on. The handlers only record the signal
-// in a flag and write a byte to a self-pipe that wakes the device's waits.
+// in a flag and write a byte to a self-pipe that wakes the device's waits;
+// a fatal signal restores the terminal in the handler itself and ends.
 #pragma once
+
+#include <termios.h>
+
+#include <string_view>
 
 namespace terminal_signals {
 
 // Installs the handlers (SIGINT, SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP,
-// SIGQUIT) and the self-pipe; clears every flag. Throws std::system_error.
+// SIGQUIT, and the fatal signals: SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
+// SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE)
+// and the self-pipe; clears every flag. Throws std::system_error.
 void install();
 // Puts the previous handlers back and closes the pipe. Safe to call twice.
 void uninstall() noexcept;
@@ -14,8 +21,23 @@ void uninstall() noexcept;
 int wake_fd();
 void drain_wake() noexcept;
 
+// What a fatal signal puts back before it takes its default action: the
+// terminal mode `mode` on `fd`, and the bytes `text` (which must outlive the
+// arming) written to `fd`. Each is disarmed once the device has undone it.
+void arm_mode_restore(int fd, const termios& mode) noexcept;
+void disarm_mode_restore() noexcept;
+void arm_screen_restore(int fd, std::string_view text) noexcept;
+void disarm_screen_restore() noexcept;
+
+// Stops the whole process group as a job-control shell expects (SIGTSTP at
+// its default action). Returns once the process runs again, or at once in an
+// orphaned group, where the kernel drops the signal.
+void stop_process_group() noexcept;
+
 // SIGINT from outside: the stop request. Never cleared while installed.
 bool stop_requested();
+// How many times SIGINT came.
+int stop_requests();
 // The terminating signal received (SIGTERM, SIGHUP, SIGQUIT), or 0.
 int fatal_signal();
 // Each returns whether the signal came since the last call, and clears it.
