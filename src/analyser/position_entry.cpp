@@ -21,7 +21,11 @@ constexpr std::string_view INTRODUCTION[] = {
     "Ο παίκτης που έχει σειρά χάνει όταν το XOR είναι 0, εκτός από το τέλος της"_cp,
     "παραλλαγής όπου χάνει ο τελευταίος: εκεί μετράει μόνο το πλήθος των μονάδων."_cp,
 };
-static_assert(std::ranges::all_of(INTRODUCTION, [](std::string_view line) { return line.size() <= 79; }));
+static_assert([] {
+    for (std::string_view line : INTRODUCTION)
+        if (line.size() > 79) return false;
+    return true;
+}());
 constexpr int INTRODUCTION_ROW = 3;
 
 constexpr std::string_view VARIANT_QUESTION = "Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό:"_cp;
