@@ -63,15 +63,17 @@ let cellWidth = 9, cellHeight = 18;
 let cursor = { row: 1, column: 1, visible: false };
 
 // Whole-pixel cells as large as the window allows, keeping their shape.
+function widthFor(height) {
+  return Math.max(1, Math.floor((height / BOX_SPAN) * ADVANCE));
+}
+
 function fit() {
-  const byHeight = Math.floor(window.innerHeight / ROWS);
-  const byWidth = Math.floor(Math.floor(window.innerWidth / COLUMNS) / (ADVANCE / BOX_SPAN));
-  cellHeight = Math.max(2, Math.min(byHeight, byWidth));
-  const fontSize = cellHeight / BOX_SPAN;
-  cellWidth = Math.max(1, Math.floor(fontSize * ADVANCE));
+  cellHeight = Math.max(2, Math.floor(window.innerHeight / ROWS));
+  while (cellHeight > 2 && COLUMNS * widthFor(cellHeight) > window.innerWidth) --cellHeight;
+  cellWidth = widthFor(cellHeight);
   screenEl.style.setProperty("--cw", `${cellWidth}px`);
   screenEl.style.setProperty("--ch", `${cellHeight}px`);
-  screenEl.style.setProperty("--fs", `${fontSize}px`);
+  screenEl.style.setProperty("--fs", `${cellHeight / BOX_SPAN}px`);
   placeCursor();
 }
 

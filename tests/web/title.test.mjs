@@ -1,0 +1,144 @@
+// The title, the help pages and the menu in the page; the screen contract
+// (row elements, cursor, state); the font; the scaling to the window.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import { cell, openGame, rows, startBrowser, state, type } from "./harness.mjs";
+import { TITLE, shows, showsHelpPage, showsMenu, showsTitle, showsVariantQuestion } from "./driver.mjs";
+
+let env;
+before(async () => { env = await startBrowser(); });
+after(async () => { await env.close(); });
+
+test("the title cell by cell: its texts, every cell light grey on black, the cursor under the last line", async () => {
+  const { page, errors } = await openGame(env);
+  await showsTitle(page);
+  const shown = await rows(page);
+  assert.equal(shown.length, 25);
+  const numbers = await page.$$eval("#screen > [data-row]", (es) => es.map((e) => e.dataset.row));
+  assert.deepEqual(numbers, Array.from({ length: 25 }, (_, i) => String(i + 1)));
+  for (let r = 1; r <= 25; ++r) {
+    assert.equal(shown[r - 1].length, 80, `row ${r} holds 80 characters`);
+    assert.equal(shown[r - 1], (TITLE[r] || "").padEnd(80), `row ${r}`);
+  }
+  for (let r = 1; r <= 25; ++r) {
+    for (let c = 1; c <= 80; ++c) {
+      const shownCell = await cell(page, r, c);
+      assert.deepEqual(
+        [shownCell.fg, shownCell.bg, shownCell.blink, shownCell.color, shownCell.background],
+        [7, 0, false, "rgb(170, 170, 170)", "rgb(0, 0, 0)"],
+        `row ${r} column ${c}`,
+      );
+    }
+  }
+  assert.deepEqual(await state(page), { state: "running", cursor: "23 1", program: "zervokant" });
+  // The DOS underline cursor: in the cell's text colour, near its foot.
+  const cursor = await page.$eval("#cursor", (e) => {
+    const box = e.getBoundingClientRect();
+    const cellBox = document.querySelector('#screen > [data-row="23"]').children[0].getBoundingClientRect();
+    return { color: getComputedStyle(e).backgroundColor, left: box.left - cellBox.left, below: cellBox.bottom - box.bottom,
+             height: box.height, cellHeight: cellBox.height, animation: getComputedStyle(e).animationName };
+  });
+  assert.equal(cursor.color, "rgb(170, 170, 170)");
+  assert.equal(cursor.left, 0);
+  assert.ok(cursor.height >= 1 && cursor.height <= cursor.cellHeight / 4, `height ${cursor.height}`);
+  assert.ok(cursor.below > 0 && cursor.below <= cursor.cellHeight / 8 + 1, `${cursor.below} px above the cell's foot`);
+  assert.equal(cursor.animation, "zk-cursor");
+  assert.deepEqual(errors, []);
+});
+
+test("the shipped font draws every character of the title and of the help pages", async () => {
+  const { page, errors } = await openGame(env);
+  await showsTitle(page);
+  const faces = await page.evaluate(async () => {
+    await document.fonts.ready;
+    return [...document.fonts].map((f) => [f.family.replace(/"/g, ""), f.status]);
+  });
+  assert.deepEqual(faces, [["ZK Mono", "loaded"]]);
+  const session = await page.createCDPSession();
+  await session.send("DOM.enable");
+  await session.send("CSS.enable");
+  // The fonts that drew each row's text: the shipped one alone.
+  async function fontsOfRows() {
+    const { root } = await session.send("DOM.getDocument", { depth: -1 });
+    const used = new Map();
+    for (let r = 1; r <= 25; ++r) {
+      const { nodeIds } = await session.send("DOM.querySelectorAll", { nodeId: root.nodeId, selector: `#screen > [data-row="${r}"] > span` });
+      for (const nodeId of nodeIds) {
+        const { fonts } = await session.send("CSS.getPlatformFontsForNode", { nodeId });
+        for (const f of fonts) used.set(`${f.familyName}${f.isCustomFont ? " (shipped)" : ""}`, true);
+      }
+    }
+    return [...used.keys()];
+  }
+  assert.deepEqual(await fontsOfRows(), ["DejaVu Sans Mono (shipped)"], "the title: box drawing and Greek capitals");
+  await page.keyboard.press("Enter");
+  await showsHelpPage(page, 1);
+  assert.deepEqual(await fontsOfRows(), ["DejaVu Sans Mono (shipped)"], "help page 1: Greek with its accents");
+  await session.detach();
+  // Cells stand side by side with no gap, so the lines of the frame join.
+  const gap = await page.evaluate(() => {
+    const row = document.querySelector('#screen > [data-row="15"]');
+    const a = row.children[0].getBoundingClientRect(), b = row.children[1].getBoundingClientRect();
+    return b.left - a.right;
+  });
+  assert.equal(gap, 0);
+  assert.deepEqual(errors, []);
+});
+
+test("whole-pixel cells scaled to the window at any size, keeping their shape, with no scroll bars", async () => {
+  for (const [width, height] of [[1280, 720], [800, 600], [1920, 1080], [640, 400], [333, 777]]) {
+    const { page } = await openGame(env, { width, height });
+    await showsTitle(page);
+    const m = await page.evaluate(() => {
+      const s = document.getElementById("screen").getBoundingClientRect();
+      const c = document.querySelector("#screen > [data-row] > span").getBoundingClientRect();
+      const d = document.documentElement;
+      return { sw: s.width, sh: s.height, cw: c.width, ch: c.height, left: s.left, top: s.top,
+               scrollW: d.scrollWidth, scrollH: d.scrollHeight, w: innerWidth, h: innerHeight };
+    });
+    const at = `${width}x${height}`;
+    assert.ok(Number.isInteger(m.cw) && Number.isInteger(m.ch), `${at}: cell ${m.cw}x${m.ch}`);
+    assert.equal(m.sw, 80 * m.cw, at);
+    assert.equal(m.sh, 25 * m.ch, at);
+    assert.ok(m.sw <= m.w && m.sh <= m.h, `${at}: the screen fits`);
+    // The shape the font gives a cell (about 1:2), to the pixel.
+    const shapeWidth = (m.ch / (2433 / 2048)) * (1233 / 2048);
+    assert.ok(m.cw <= shapeWidth && m.cw > shapeWidth - 1, `${at}: the cell's shape ${m.cw}x${m.ch}`);
+    // As large as it can be: one more pixel of height would not fit.
+    const next = m.ch + 1;
+    assert.ok(25 * next > m.h || 80 * Math.floor((next / (2433 / 2048)) * (1233 / 2048)) > m.w, `${at}: not the largest`);
+    assert.ok(m.scrollW <= m.w && m.scrollH <= m.h, `${at}: no scroll bars`);
+    await page.close();
+  }
+});
+
+test("help pages forward and back with -, then the menu, then Enter into the setup", async () => {
+  const { page, errors } = await openGame(env);
+  await showsTitle(page);
+  await page.keyboard.press("Enter");
+  await showsHelpPage(page, 1);
+  await type(page, "-");  // on the first page "-" is just another key
+  await showsHelpPage(page, 2);
+  await type(page, "x");
+  await showsHelpPage(page, 3);
+  await type(page, "-");
+  await showsHelpPage(page, 2);
+  await page.keyboard.press("F3");
+  await showsHelpPage(page, 3);
+  await page.keyboard.press("ArrowDown");
+  await showsHelpPage(page, 4);
+  await type(page, "q");
+  await showsMenu(page);
+  // Typed, rubbed out with Left and Backspace, wiped with Esc: the line ends empty.
+  await type(page, "12");
+  await shows(page, { 15: "         ή 1 ΕΝΤΕΡ για το πρόγραμμα ανάλυσης οποιασδήποτε θέσης ? 12" }, { cursor: "15 69" });
+  await page.keyboard.press("ArrowLeft");
+  await page.keyboard.press("Backspace");
+  await type(page, "ab");
+  await page.keyboard.press("Escape");
+  await showsMenu(page);
+  await page.keyboard.press("Enter");
+  await showsVariantQuestion(page);
+  assert.deepEqual(errors, []);
+});
