@@ -342,10 +342,9 @@ keysEl.addEventListener("input", () => {
   keysEl.value = "";
 });
 
-screenEl.addEventListener("pointerdown", () => {
-  unlockAudio();
-  keysEl.focus({ preventScroll: true });
-});
+// On click, not pointerdown: the press's own default would take the focus back.
+screenEl.addEventListener("pointerdown", unlockAudio);
+screenEl.addEventListener("click", () => keysEl.focus({ preventScroll: true }));
 
 window.addEventListener("resize", fit);
 fit();

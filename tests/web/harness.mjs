@@ -46,9 +46,9 @@ export async function startBrowser() {
 }
 
 // A new page on the site, its console errors collected in `errors`.
-export async function openGame(env, { width = 1280, height = 720, before } = {}) {
+export async function openGame(env, { width = 1280, height = 720, viewport, before } = {}) {
   const page = await env.browser.newPage();
-  await page.setViewport({ width, height });
+  await page.setViewport(viewport || { width, height });
   const errors = [];
   page.on("console", (message) => {
     if (message.type() === "error") errors.push(message.text());
