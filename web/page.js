@@ -253,13 +253,34 @@ async function start(name, entry) {
   });
 }
 
+// Lines of at most 80 characters, broken between words where it can.
+function wrap(text) {
+  const lines = [];
+  let line = "";
+  for (const word of text.split(" ")) {
+    const joined = line ? `${line} ${word}` : word;
+    if ([...joined].length <= COLUMNS) {
+      line = joined;
+      continue;
+    }
+    if (line) lines.push(line);
+    line = word;
+    while ([...line].length > COLUMNS) {
+      lines.push([...line].slice(0, COLUMNS).join(""));
+      line = [...line].slice(COLUMNS).join("");
+    }
+  }
+  if (line) lines.push(line);
+  return lines.slice(0, 8);
+}
+
 function showEnd(message) {
   run = null;
   screenEl.dataset.state = "ended";
   clearCells();
   let row = 11;
   if (message) {
-    for (let i = 0; i < message.length && row < 20; i += COLUMNS) writeText(row++, 1, message.slice(i, i + COLUMNS));
+    for (const line of wrap(message)) writeText(row++, 1, line);
     ++row;
   }
   writeText(row, 1, ENDED_TEXT);
