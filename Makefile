@@ -4,7 +4,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps web web-build test-web
+.PHONY: play test build deps web web-build test-web measure-web
 
 build:
 	cmake -S . -B $(BUILD) -DZK_WERROR=ON $(CMAKE_FLAGS)
@@ -36,3 +36,8 @@ web: web-build
 test-web: web-build
 	./scripts/install-web-deps --test
 	node --test --test-concurrency=1 tests/web/
+
+# The web edition's figures (README): sizes, start, idle CPU, slide frames.
+measure-web: web-build
+	./scripts/install-web-deps --test
+	node tests/web/measure.mjs

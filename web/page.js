@@ -97,12 +97,28 @@ function blinkDelay() {
   return `-${performance.now() % 500}ms`;
 }
 
+// A cell holds its character as text, or, when it blinks, inside an <i> that
+// blinks alone, so that the background stays.
 function setCell(index, codePoint, attributes) {
   const cell = cells[index];
   const foreground = attributes & 15, blink = (attributes & 16) !== 0, background = (attributes >> 5) & 7;
-  cell.firstChild.data = String.fromCodePoint(codePoint);
+  const ch = String.fromCodePoint(codePoint);
+  const inner = cell.firstChild.nodeType === Node.TEXT_NODE ? null : cell.firstChild;
+  if (blink) {
+    if (inner) {
+      inner.firstChild.data = ch;
+    } else {
+      const glyph = document.createElement("i");
+      glyph.textContent = ch;
+      cell.replaceChildren(glyph);
+    }
+    cell.firstChild.style.animationDelay = blinkDelay();
+  } else if (inner) {
+    cell.replaceChildren(document.createTextNode(ch));
+  } else {
+    cell.firstChild.data = ch;
+  }
   cell.className = blink ? `f${foreground} b${background} k` : `f${foreground} b${background}`;
-  cell.style.animationDelay = blink ? blinkDelay() : "";
 }
 
 // Writes text on the page's own screens (the end screen), 7 on 0.

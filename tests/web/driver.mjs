@@ -160,7 +160,12 @@ export async function watchMark(page, glyph) {
     const cellsOf = [...document.querySelectorAll("#screen > [data-row] > span")];
     window.zkWatch.observer = new MutationObserver((records) => {
       const touched = new Set();
-      for (const r of records) touched.add(r.target.nodeType === Node.TEXT_NODE ? r.target.parentNode : r.target);
+      // Each change counts for the cell it is in (a blinking glyph is an element inside its cell).
+      for (const r of records) {
+        let e = r.target.nodeType === Node.TEXT_NODE ? r.target.parentNode : r.target;
+        while (e.parentElement && !("row" in e.parentElement.dataset)) e = e.parentElement;
+        if (e.parentElement) touched.add(e);
+      }
       const marks = [];
       cellsOf.forEach((e, i) => {
         if (e.textContent === g && e.classList.contains("k")) marks.push([Math.floor(i / 80) + 1, (i % 80) + 1]);
@@ -168,7 +173,7 @@ export async function watchMark(page, glyph) {
       window.zkWatch.frames.push({ at: performance.now(), cells: touched.size, marks });
     });
     window.zkWatch.observer.observe(document.getElementById("screen"), {
-      subtree: true, characterData: true, attributes: true, attributeFilter: ["class"],
+      subtree: true, characterData: true, childList: true, attributes: true, attributeFilter: ["class"],
     });
   }, glyph);
 }
