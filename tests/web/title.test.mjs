@@ -4,7 +4,9 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { cell, openGame, rows, startBrowser, state, type } from "./harness.mjs";
-import { TITLE, shows, showsHelpPage, showsMenu, showsTitle, showsVariantQuestion } from "./driver.mjs";
+import {
+  TITLE, answerSetup, shows, showsHelpPage, showsMenu, showsNumberQuestion, showsTitle, showsVariantQuestion,
+} from "./driver.mjs";
 
 let env;
 before(async () => { env = await startBrowser(); });
@@ -140,5 +142,33 @@ test("help pages forward and back with -, then the menu, then Enter into the set
   await showsMenu(page);
   await page.keyboard.press("Enter");
   await showsVariantQuestion(page);
+  assert.deepEqual(errors, []);
+});
+
+test("while the game waits for a key no timer is set and nothing is drawn; its pauses are timers", async () => {
+  const { page, errors } = await openGame(env, {
+    async before(p) {
+      await p.evaluateOnNewDocument(() => {
+        window.zkTimers = 0;
+        for (const name of ["setTimeout", "setInterval", "requestAnimationFrame", "requestIdleCallback"]) {
+          const original = window[name].bind(window);
+          window[name] = (...args) => { ++window.zkTimers; return original(...args); };
+        }
+      });
+    },
+  });
+  await showsTitle(page);
+  const before = await page.evaluate(() => [window.zkTimers, window.zkStats.frames.length]);
+  await new Promise((done) => setTimeout(done, 1500));
+  const afterwards = await page.evaluate(() => [window.zkTimers, window.zkStats.frames.length]);
+  assert.deepEqual(afterwards, before, "timers set, frames drawn");
+  // The computer's pauses are timers, one a tick: the same counter sees them.
+  await type(page, " ");
+  await showsMenu(page);
+  await page.keyboard.press("Enter");
+  await answerSetup(page, { variant: "k", numbers: [1, 2] });
+  await type(page, "2");
+  await showsNumberQuestion(page);
+  assert.ok((await page.evaluate(() => window.zkTimers)) >= 37 + 7, "the pause and the slide's ticks");
   assert.deepEqual(errors, []);
 });
