@@ -62,18 +62,26 @@ window.zkStats = stats;
 let cellWidth = 9, cellHeight = 18;
 let cursor = { row: 1, column: 1, visible: false };
 
-// Whole-pixel cells as large as the window allows, keeping their shape.
+// Whole-pixel cells (device pixels) as large as the window allows, keeping
+// their shape. The screen is laid out in device pixels and scaled back by the
+// device's pixel ratio, so that every cell edge falls on a device pixel.
 function widthFor(height) {
   return Math.max(1, Math.floor((height / BOX_SPAN) * ADVANCE));
 }
 
 function fit() {
-  cellHeight = Math.max(2, Math.floor(window.innerHeight / ROWS));
-  while (cellHeight > 2 && COLUMNS * widthFor(cellHeight) > window.innerWidth) --cellHeight;
-  cellWidth = widthFor(cellHeight);
+  const ratio = window.devicePixelRatio || 1;
+  const width = Math.floor(window.innerWidth * ratio), height = Math.floor(window.innerHeight * ratio);
+  let h = Math.max(2, Math.floor(height / ROWS));
+  while (h > 2 && COLUMNS * widthFor(h) > width) --h;
+  cellHeight = h;
+  cellWidth = widthFor(h);
   screenEl.style.setProperty("--cw", `${cellWidth}px`);
   screenEl.style.setProperty("--ch", `${cellHeight}px`);
   screenEl.style.setProperty("--fs", `${cellHeight / BOX_SPAN}px`);
+  screenEl.style.left = `${Math.floor((width - COLUMNS * cellWidth) / 2) / ratio}px`;
+  screenEl.style.top = `${Math.floor((height - ROWS * cellHeight) / 2) / ratio}px`;
+  screenEl.style.transform = ratio === 1 ? "" : `scale(${1 / ratio})`;
   placeCursor();
 }
 

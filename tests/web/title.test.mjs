@@ -89,17 +89,24 @@ test("the shipped font draws every character of the title and of the help pages"
 });
 
 test("whole-pixel cells scaled to the window at any size, keeping their shape, with no scroll bars", async () => {
-  for (const [width, height] of [[1280, 720], [800, 600], [1920, 1080], [640, 400], [333, 777]]) {
-    const { page } = await openGame(env, { width, height });
+  const sizes = [[1280, 720, 1], [800, 600, 1], [1920, 1080, 1], [640, 400, 1], [333, 777, 1], [1000, 700, 1.5], [900, 500, 2]];
+  for (const [width, height, deviceScaleFactor] of sizes) {
+    const { page } = await openGame(env, { viewport: { width, height, deviceScaleFactor } });
     await showsTitle(page);
+    // In device pixels.
     const m = await page.evaluate(() => {
+      const k = devicePixelRatio;
       const s = document.getElementById("screen").getBoundingClientRect();
       const c = document.querySelector("#screen > [data-row] > span").getBoundingClientRect();
       const d = document.documentElement;
-      return { sw: s.width, sh: s.height, cw: c.width, ch: c.height, left: s.left, top: s.top,
-               scrollW: d.scrollWidth, scrollH: d.scrollHeight, w: innerWidth, h: innerHeight };
+      // Layout keeps positions in 1/64 of a CSS pixel and paints them snapped to device pixels.
+      const round = (x) => (Math.abs(x * k - Math.round(x * k)) <= k / 64 ? Math.round(x * k) : x * k);
+      return { sw: round(s.width), sh: round(s.height), cw: round(c.width), ch: round(c.height),
+               left: round(s.left), top: round(s.top), scrollW: d.scrollWidth, scrollH: d.scrollHeight,
+               cssW: innerWidth, cssH: innerHeight, w: Math.floor(innerWidth * k), h: Math.floor(innerHeight * k) };
     });
-    const at = `${width}x${height}`;
+    const at = `${width}x${height} at ${deviceScaleFactor}`;
+    assert.ok(Number.isInteger(m.left) && Number.isInteger(m.top), `${at}: placed at ${m.left},${m.top}`);
     assert.ok(Number.isInteger(m.cw) && Number.isInteger(m.ch), `${at}: cell ${m.cw}x${m.ch}`);
     assert.equal(m.sw, 80 * m.cw, at);
     assert.equal(m.sh, 25 * m.ch, at);
@@ -110,7 +117,7 @@ test("whole-pixel cells scaled to the window at any size, keeping their shape, w
     // As large as it can be: one more pixel of height would not fit.
     const next = m.ch + 1;
     assert.ok(25 * next > m.h || 80 * Math.floor((next / (2433 / 2048)) * (1233 / 2048)) > m.w, `${at}: not the largest`);
-    assert.ok(m.scrollW <= m.w && m.scrollH <= m.h, `${at}: no scroll bars`);
+    assert.ok(m.scrollW <= m.cssW && m.scrollH <= m.cssH, `${at}: no scroll bars`);
     await page.close();
   }
 });
