@@ -5,6 +5,7 @@
 const ROWS = 25;
 const COLUMNS = 80;
 const GAME = "zervokant";
+const ANALYSER = "kestrima.prg";
 
 // Extended keys as the device takes them: this base plus the PC scan code.
 const EXTENDED_BASE = 0x110000;
@@ -223,10 +224,18 @@ async function loadProgram(name) {
   return entry;
 }
 
+// Once the game shows its first frame, the analyser's module is fetched and
+// compiled too, so that the hand-over works offline once the page has loaded.
+let prefetched = false;
+
 function pageFor(current) {
   return {
     draw(changes, count, row, column, visible) {
       if (run !== current) return;
+      if (!prefetched) {
+        prefetched = true;
+        loadProgram(ANALYSER);
+      }
       for (let i = 0; i < count; ++i) setCell(changes[3 * i], changes[3 * i + 1], changes[3 * i + 2]);
       cursor = { row, column, visible };
       placeCursor();

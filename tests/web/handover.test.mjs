@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { cell, openGame, rows, startBrowser, state, type } from "./harness.mjs";
+import { cell, ctrlC, openGame, rows, startBrowser, state, type } from "./harness.mjs";
 import { columns, shows, showsMenu, showsTitle } from "./driver.mjs";
 
 let env;
@@ -106,4 +106,23 @@ test("a module that is no WebAssembly is reported as not runnable", async () => 
     11: "Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης kestrima.prg: δεν είναι",
     12: "εκτελέσιμο πρόγραμμα.",
   });
+});
+
+test("once the page has loaded it works offline: the hand-over, and the game started again after the end", async () => {
+  const { page, errors } = await openGame(env);
+  await showsTitle(page);
+  await page.waitForFunction(() => performance.getEntriesByType("resource").some((e) => e.name.endsWith("/kestrima.prg.wasm") && e.responseEnd > 0));
+  await page.setOfflineMode(true);
+  await type(page, " ");
+  await showsMenu(page);
+  await type(page, "1\r");
+  await shows(page, { 21: "Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό:" });
+  assert.equal((await state(page)).program, "kestrima.prg");
+  // Ctrl+Break works in the analyser too: it ends at its next output.
+  await ctrlC(page);
+  await type(page, "1");
+  await shows(page, { 11: ENDED, 12: RESTART });
+  await type(page, "x");
+  await showsTitle(page);
+  assert.deepEqual(errors, []);
 });
