@@ -42,15 +42,39 @@ async function firstTitle(env) {
   console.log(`first title drawn: median ${median(frame).toFixed(0)} ms after navigation (min ${Math.min(...frame).toFixed(0)}, max ${Math.max(...frame).toFixed(0)}); with its font loaded: median ${median(font).toFixed(0)} ms`);
 }
 
-async function idleCpu(page, what) {
+// CPU time (ms) of the browser and all its processes (renderers, GPU, ...).
+function browserCpuMs(browser) {
+  const root = browser.process().pid;
+  const parents = new Map();
+  const times = new Map();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "latin1");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      parents.set(Number(entry), Number(fields[1]));
+      times.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const inTree = (pid) => { for (let p = pid; p > 1; p = parents.get(p) ?? 0) if (p === root) return true; return false; };
+  let ticks = 0;
+  for (const [pid, t] of times) if (inTree(pid)) ticks += t;
+  return (ticks * 1000) / 100;  // USER_HZ
+}
+
+async function idleCpu(env, page, what) {
   const session = await page.createCDPSession();
   await session.send("Performance.enable");
   const metrics = async () => Object.fromEntries((await session.send("Performance.getMetrics")).metrics.map((m) => [m.name, m.value]));
   const before = await metrics();
+  const cpuBefore = browserCpuMs(env.browser);
   await sleep(10000);
   const afterwards = await metrics();
+  const cpu = browserCpuMs(env.browser) - cpuBefore;
   const ms = (name) => ((afterwards[name] - before[name]) * 1000).toFixed(1);
-  console.log(`idle 10 s (${what}): script ${ms("ScriptDuration")} ms, all main-thread tasks ${ms("TaskDuration")} ms, style ${ms("RecalcStyleDuration")} ms, layout ${ms("LayoutDuration")} ms`);
+  console.log(`idle 10 s (${what}): script ${ms("ScriptDuration")} ms, all main-thread tasks ${ms("TaskDuration")} ms, style ${ms("RecalcStyleDuration")} ms, layout ${ms("LayoutDuration")} ms; all browser processes ${cpu.toFixed(0)} ms CPU`);
   await session.detach();
 }
 
@@ -69,7 +93,7 @@ async function slide(env) {
   const own = steps.slice(0, -1).map((s) => s.cells);
   const ticks = (steps.at(-1).at - steps[0].at) / TICK_MS;
   console.log(`computer's slide: ${steps.length} frames; cells per frame ${Math.min(...own)}..${Math.max(...own)} (the last frame comes with the result); first to last frame ${ticks.toFixed(2)} tick periods`);
-  await idleCpu(page, "result screen, the blinking mark on the board, no cursor");
+  await idleCpu(env, page, "result screen, the blinking mark on the board, no cursor");
   await page.close();
 }
 
@@ -79,7 +103,10 @@ try {
   await firstTitle(env);
   const { page } = await openGame(env);
   await showsTitle(page);
-  await idleCpu(page, "title, the cursor blinking");
+  // After the load is done: the analyser's module fetched and compiled.
+  await page.waitForFunction(() => performance.getEntriesByType("resource").some((e) => e.name.endsWith("/kestrima.prg.wasm") && e.responseEnd > 0));
+  await sleep(1000);
+  await idleCpu(env, page, "title, the cursor blinking");
   await page.close();
   for (let i = 0; i < Number(process.env.ZK_SLIDES || 3); ++i) await slide(env);
 } finally {
