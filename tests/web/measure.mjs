@@ -107,6 +107,10 @@ try {
   await page.waitForFunction(() => performance.getEntriesByType("resource").some((e) => e.name.endsWith("/kestrima.prg.wasm") && e.responseEnd > 0));
   await sleep(1000);
   await idleCpu(env, page, "title, the cursor blinking");
+  // The same wait with the animations stopped: what the blinking costs the browser.
+  await page.addStyleTag({ content: "* { animation: none !important; }" });
+  await sleep(500);
+  await idleCpu(env, page, "title, animations stopped");
   await page.close();
   for (let i = 0; i < Number(process.env.ZK_SLIDES || 3); ++i) await slide(env);
 } finally {
