@@ -148,7 +148,7 @@ function clearCells() {
 const waitingKeys = [];
 let keyHead = 0;  // waitingKeys[keyHead] is the next key
 let run = null;  // the running program's state
-const compiled = new Map();  // module name -> { factory, module }
+const loading = new Map();  // module name -> promise of loadProgram's result
 let audio = null;
 
 function newRun(name) {
@@ -196,9 +196,20 @@ function beep(startMs) {
   tone.stop(start + BEEP_SECONDS);
 }
 
-async function loadProgram(name) {
-  let entry = compiled.get(name);
-  if (entry) return entry;
+// A module fetched and compiled once: { factory, module }, or { failure }.
+// A failure is not kept here, so that a later attempt tries again.
+function loadProgram(name) {
+  if (!loading.has(name)) {
+    const promise = fetchProgram(name);
+    loading.set(name, promise);
+    promise.then((entry) => {
+      if (entry.failure !== undefined) loading.delete(name);
+    });
+  }
+  return loading.get(name);
+}
+
+async function fetchProgram(name) {
   let factory;
   try {
     factory = (await import(`./${name}.js`)).default;
@@ -219,9 +230,7 @@ async function loadProgram(name) {
   } catch {
     return { failure: START_NOT_RUNNABLE };
   }
-  entry = { factory, module };
-  compiled.set(name, entry);
-  return entry;
+  return { factory, module };
 }
 
 // Once the game shows its first frame, the analyser's module is fetched and
