@@ -264,7 +264,8 @@ function pageFor(current) {
     },
     finish(replaced, message) {
       if (run !== current) return;
-      if (replaced && current.prepared) {
+      // A second Ctrl+C while the next program was being fetched ends here.
+      if (replaced && current.prepared && !current.endNow) {
         start(current.prepared.name, current.prepared.entry);
       } else {
         showEnd(message);
