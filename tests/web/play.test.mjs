@@ -17,10 +17,15 @@ after(async () => { await env.close(); });
 const two = (n) => String(n).padStart(2);
 const computerMarked = (oldValue, newValue) => columns([4, two(oldValue)], [7, "C"], [40, two(newValue)]);
 
+const DOS_RGB = { 0: "rgb(0, 0, 0)", 7: "rgb(170, 170, 170)" };
+
+// The cells in DOS colours fg on bg, as the classes say and as drawn.
 async function inColors(page, row, first, last, fg, bg, blink = false) {
   for (let c = first; c <= last; ++c) {
     const shown = await cell(page, row, c);
-    assert.deepEqual([shown.fg, shown.bg, shown.blink], [fg, bg, blink], `row ${row} column ${c} "${shown.ch}"`);
+    const at = `row ${row} column ${c} "${shown.ch}"`;
+    assert.deepEqual([shown.fg, shown.bg, shown.blink], [fg, bg, blink], at);
+    assert.deepEqual([shown.color, shown.background], [DOS_RGB[fg], DOS_RGB[bg]], at);
   }
 }
 

@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { cell, openGame, rows, startBrowser, state, type } from "./harness.mjs";
+import { cell, ctrlC, openGame, rows, startBrowser, state, type } from "./harness.mjs";
 import {
   TITLE, answerSetup, shows, showsHelpPage, showsMenu, showsNumberQuestion, showsTitle, showsVariantQuestion,
 } from "./driver.mjs";
@@ -49,7 +49,7 @@ test("the title cell by cell: its texts, every cell light grey on black, the cur
   assert.deepEqual(errors, []);
 });
 
-test("the shipped font draws every character of the title and of the help pages", async () => {
+test("the shipped font draws every character of the title, the help pages and the end screen", async () => {
   const { page, errors } = await openGame(env);
   await showsTitle(page);
   const faces = await page.evaluate(async () => {
@@ -77,6 +77,11 @@ test("the shipped font draws every character of the title and of the help pages"
   await page.keyboard.press("Enter");
   await showsHelpPage(page, 1);
   assert.deepEqual(await fontsOfRows(), ["DejaVu Sans Mono (shipped)"], "help page 1: Greek with its accents");
+  // The page's own end screen too: its texts keep to code page 737, all the font has.
+  await ctrlC(page);
+  await ctrlC(page);
+  await shows(page, { 11: "Το πρόγραμμα τελείωσε." });
+  assert.deepEqual(await fontsOfRows(), ["DejaVu Sans Mono (shipped)"], "the end screen");
   await session.detach();
   // Cells stand side by side with no gap, so the lines of the frame join.
   const gap = await page.evaluate(() => {
