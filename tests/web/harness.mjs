@@ -4,11 +4,15 @@
 import { mkdtempSync, rmSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { delimiter, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
 import { serve } from "../../web/serve.mjs";
 
-export const SITE = resolve(process.env.ZK_WEB_SITE || "build-web/site");
+// The site of the web build: $ZK_WEB_SITE, or build-web/site of this tree.
+export const SITE = process.env.ZK_WEB_SITE
+  ? resolve(process.env.ZK_WEB_SITE)
+  : fileURLToPath(new URL("../../build-web/site", import.meta.url));
 
 // The browser: $CHROMIUM, or the first chromium found on the PATH.
 export function findChromium() {
