@@ -154,3 +154,21 @@ test("Greek letters typed through the debugging protocol: α asks the analysis, 
   await showsReplayQuestion(page);
   assert.deepEqual(errors, []);
 });
+
+test("a random start from the clock's seed: as many numbers as asked, each 0 to 99, at least two not 0", async () => {
+  const { page, errors } = await openGame(env);
+  await goToSetup(page);
+  await type(page, "2");
+  await type(page, "1");
+  await shows(page, { 21: "Πόσους αριθμούς θέλετε να περιέχει η συλλογή αφετηρίας;" }, { cursor: "22 17" });
+  await type(page, "18\r");
+  await shows(page, { 21: "Αν θέλετε το παιχνίδι να αρχίσει από τυχαία αφετηρία, πατήστε 1" });
+  await type(page, "1");
+  await showsWhoMovesFirst(page);
+  const shown = await rows(page);
+  assert.equal(shown[19], BANNER);
+  const numbers = shown.slice(1, 19).map((r) => r.slice(39, 41));
+  for (const n of numbers) assert.match(n, /^( \d|\d\d)$/);
+  assert.ok(numbers.filter((n) => Number(n) !== 0).length >= 2, numbers.join(","));
+  assert.deepEqual(errors, []);
+});

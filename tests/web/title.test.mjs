@@ -127,6 +127,25 @@ test("whole-pixel cells scaled to the window at any size, keeping their shape, w
   }
 });
 
+test("a resized window rescales the screen at once, the cursor with it", async () => {
+  const { page, errors } = await openGame(env);
+  await showsTitle(page);
+  const measure = () => page.evaluate(() => {
+    const c = document.querySelector('#screen > [data-row="23"]').children[0].getBoundingClientRect();
+    const k = document.getElementById("cursor").getBoundingClientRect();
+    return { height: c.height, cursorLeft: k.left - c.left, cursorBelow: c.bottom - k.bottom };
+  });
+  const large = await measure();
+  await page.setViewport({ width: 700, height: 400 });
+  await page.waitForFunction((h) => document.querySelector("#screen > [data-row] > span").getBoundingClientRect().height !== h, {}, large.height);
+  const small = await measure();
+  assert.equal(large.height, 28, "1280x720: 25 rows of 28 pixels");
+  assert.equal(small.height, 16, "700x400: 25 rows of 16 pixels");
+  assert.equal(small.cursorLeft, 0);
+  assert.ok(small.cursorBelow > 0 && small.cursorBelow < 3, `the cursor ${small.cursorBelow} px above the cell's foot`);
+  assert.deepEqual(errors, []);
+});
+
 test("help pages forward and back with -, then the menu, then Enter into the setup", async () => {
   const { page, errors } = await openGame(env);
   await showsTitle(page);
