@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The build tool under make need not report each directory it enters.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: build configure play test deps
+.PHONY: build configure play test deps web web-build test-web measure-web
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -26,3 +26,26 @@ deps:
 
 test: deps build
 	ctest --preset $(PRESET) --test-dir $(BUILD) -j $(JOBS)
+
+# The web edition: `make web` builds build-web/site and serves it at
+# http://127.0.0.1:8080/ until Ctrl+C; `make test-web` runs the browser tests.
+WEB_BUILD ?= build-web
+# Debian's emscripten finds its JavaScript packages (acorn) there at -O2.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+web-build:
+	./scripts/install-web-deps
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DZK_WEB=ON -DZK_WERROR=ON -DCMAKE_BUILD_TYPE=Release
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web: web-build
+	node web/serve.mjs $(WEB_BUILD)/site 8080
+
+test-web: web-build
+	./scripts/install-web-deps --test
+	node --test --test-concurrency=1 tests/web/
+
+# The web edition's figures (README): sizes, start, idle CPU, slide frames.
+measure-web: web-build
+	./scripts/install-web-deps --test
+	node tests/web/measure.mjs

@@ -24,7 +24,11 @@ constexpr std::string_view INTRODUCTION[] = {
     "     Μετά την ανάλυση μπορείτε να αλλάξετε έναν αριθμό και να δείτε αμέσως τη"_cp,
     "νέα ανάλυση: παίξτε π.χ. μια κίνηση που κερδίζει και δείτε το XOR να γίνεται 0."_cp,
 };
-static_assert(std::ranges::all_of(INTRODUCTION, [](std::string_view line) { return line.size() <= 79; }));
+static_assert([] {
+    for (std::string_view line : INTRODUCTION)
+        if (line.size() > 79) return false;
+    return true;
+}());
 constexpr int INTRODUCTION_ROW = 3;
 
 constexpr std::string_view SIZE_QUESTION = "Πόσους αριθμούς έχει η θέση που θέλετε να αναλύσετε;"_cp;

@@ -3,7 +3,7 @@
 #include "console/number_text.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -20,7 +20,7 @@ namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The longest beginning of `s` that reads as a decimal number (sign, digits,
-// fraction, E or D exponent), in the form from_chars reads; empty if none.
+// fraction, E or D exponent), in the form strtod reads; empty if none.
 std::string number_prefix(std::string_view s, bool& negative_exponent) {
     std::size_t i = 0;
     std::string out;
@@ -56,9 +56,10 @@ std::optional<std::int16_t> text_to_number(std::string_view text) {
     bool negative_exponent = false;
     const std::string number = number_prefix(text.substr(i), negative_exponent);
     if (number.empty()) return 0;
-    double value = 0;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
+    // strtod, not from_chars: some standard libraries still lack the double form.
+    errno = 0;
+    double value = std::strtod(number.c_str(), nullptr);
+    if (errno == ERANGE) {
         if (!negative_exponent) return std::nullopt;
         value = 0;  // too small to be anything but 0
     }

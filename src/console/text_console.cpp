@@ -6,12 +6,6 @@
 #include "console/device/device.h"
 #include "console/keys.h"
 
-namespace {
-
-constexpr std::int64_t US = 1000000;
-
-}  // namespace
-
 TextConsole::TextConsole(Device& device) : device_(device) {}
 
 void TextConsole::clear_screen() {

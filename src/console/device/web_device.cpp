@@ -1,0 +1,147 @@
+// WebDevice: the page side lives in the site's page script, reached through
+// the `zkPage` object the page hands to each module.
+#include "console/device/web_device.h"
+
+#include <emscripten.h>
+
+#include <cerrno>
+#include <exception>
+
+#include "console/cp737.h"
+#include "console/keys.h"
+#include "console/stop_request.h"
+
+namespace {
+
+// What the page answers when asked for the next program.
+constexpr int START_OK = 0;
+constexpr int START_NOT_FOUND = 1;
+constexpr int START_NOT_RUNNABLE = 2;
+
+// A key the page hands over: a Unicode code point, or this base plus the
+// scan code of an extended key.
+constexpr int EXTENDED_BASE = 0x110000;
+constexpr int NO_KEY = -1;
+
+// The page takes the frame's changed cells and the cursor.
+EM_JS(void, zk_draw, (const std::uint32_t* changes, int count, int cursor_row, int cursor_column, int cursor_visible), {
+    Module.zkPage.draw(HEAPU32.subarray(changes >> 2, (changes >> 2) + count * 3), count, cursor_row, cursor_column,
+                       cursor_visible != 0);
+});
+EM_JS(double, zk_now_ms, (), { return performance.now(); });
+EM_JS(int, zk_take_key, (), { return Module.zkPage.takeKey(); });
+EM_JS(int, zk_stop_requested, (), { return Module.zkPage.stopRequested() ? 1 : 0; });
+EM_JS(int, zk_end_now, (), { return Module.zkPage.endNow() ? 1 : 0; });
+EM_JS(void, zk_beep, (double start_ms), { Module.zkPage.beep(start_ms); });
+EM_JS(void, zk_time_of_day, (int* parts), {
+    const now = new Date();
+    HEAP32.set([ now.getHours(), now.getMinutes(), now.getSeconds(), Math.floor(now.getMilliseconds() / 10) ],
+               parts >> 2);
+});
+// Resolves at the deadline (a negative one: none), or when a key arrives if
+// `for_key`, or when the program must end at once.
+EM_ASYNC_JS(void, zk_wait, (double deadline_ms, int for_key), {
+    await Module.zkPage.wait(deadline_ms < 0 ? Infinity : deadline_ms, for_key != 0);
+});
+EM_ASYNC_JS(int, zk_prepare_program, (const char* file_name), {
+    return await Module.zkPage.prepareProgram(UTF8ToString(file_name));
+});
+EM_JS(void, zk_finish, (int replaced, const char* message), {
+    Module.zkPage.finish(replaced != 0, UTF8ToString(message));
+});
+
+std::uint32_t attributes(const Cell& c) {
+    return static_cast<std::uint32_t>(c.fg) | (c.blink ? 16u : 0u) | static_cast<std::uint32_t>(c.bg) << 5;
+}
+
+}  // namespace
+
+void WebDevice::present(const Screen& screen) {
+    changes_.clear();
+    for (int r = 0; r < SCREEN_ROWS; ++r) {
+        for (int c = 0; c < SCREEN_COLUMNS; ++c) {
+            const Cell& cell = screen.cells[r][c];
+            if (has_shown_ && cell == shown_.cells[r][c]) continue;
+            changes_.push_back(static_cast<std::uint32_t>(r * SCREEN_COLUMNS + c));
+            changes_.push_back(cp737::TO_UNICODE[cell.ch]);
+            changes_.push_back(attributes(cell));
+        }
+    }
+    zk_draw(changes_.data(), static_cast<int>(changes_.size() / 3), screen.cursor_row, screen.cursor_column,
+            screen.cursor_visible ? 1 : 0);
+    shown_ = screen;
+    has_shown_ = true;
+}
+
+std::int64_t WebDevice::now_us() { return static_cast<std::int64_t>(zk_now_ms() * 1000.0); }
+
+void WebDevice::collect_keys(std::deque<Key>& keys) {
+    for (int k = zk_take_key(); k != NO_KEY; k = zk_take_key()) {
+        if (k >= EXTENDED_BASE) {
+            keys.push_back(extended_key(k - EXTENDED_BASE));
+        } else if (const auto code = cp737::from_unicode(static_cast<char32_t>(k))) {
+            keys.push_back(Key(1, static_cast<char>(*code)));
+        }
+        // A character outside code page 737 is ignored.
+    }
+}
+
+void WebDevice::after_wait() {
+    if (zk_end_now()) throw StopRequested{};
+}
+
+void WebDevice::wait_for_key(std::deque<Key>& keys) {
+    const std::size_t before = keys.size();
+    while (keys.size() == before) {
+        zk_wait(-1, 1);
+        after_wait();
+        collect_keys(keys);
+    }
+}
+
+void WebDevice::sleep_until(std::int64_t deadline_us, std::deque<Key>& keys) {
+    zk_wait(static_cast<double>(deadline_us) / 1000.0, 0);
+    after_wait();
+    collect_keys(keys);
+}
+
+bool WebDevice::stop_requested() { return zk_stop_requested() != 0; }
+
+void WebDevice::sound_beep(std::int64_t start_us) { zk_beep(static_cast<double>(start_us) / 1000.0); }
+
+TimeOfDay WebDevice::time_of_day() {
+    int parts[4] = {};
+    zk_time_of_day(parts);
+    return TimeOfDay{parts[0], parts[1], parts[2], parts[3]};
+}
+
+StartFailure WebDevice::replace_program(const std::string& file_name) {
+    // The page fetches and compiles the other module first, so that a
+    // failure leaves this program running, as a failed exec would.
+    using enum StartFailure::Step;
+    switch (zk_prepare_program(file_name.c_str())) {
+        case START_OK: throw ProgramReplaced{};
+        case START_NOT_FOUND: return {CHECK_FILE, ENOENT};
+        case START_NOT_RUNNABLE: return {CHECK_FILE, ENOEXEC};
+        default: return {START, EIO};
+    }
+}
+
+void run_on_web(const std::function<void(Device&)>& program) {
+    WebDevice device;
+    bool replaced = false;
+    std::string message;
+    try {
+        program(device);
+    } catch (const StopRequested&) {
+    } catch (const ProgramReplaced&) {
+        replaced = true;
+    } catch (const ProgramStartFailed& failed) {
+        message = failed.message;
+    } catch (const std::exception& error) {
+        message = error.what();
+    } catch (...) {
+        message = "unexpected error";
+    }
+    zk_finish(replaced ? 1 : 0, message.c_str());
+}

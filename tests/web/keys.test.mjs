@@ -1,0 +1,162 @@
+// The keyboard in the page: which keys the game keeps from the browser and
+// which shortcuts it leaves alone, extended keys, paste, the on-screen
+// keyboard of a touch screen, and the beep.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import { openGame, rows, sleep, startBrowser, type } from "./harness.mjs";
+import { goToSetup, shows, showsMenu, showsTitle, showsVariantQuestion } from "./driver.mjs";
+
+let env;
+before(async () => { env = await startBrowser(); });
+after(async () => { await env.close(); });
+
+const SIZE_QUESTION = { 21: "Πόσους αριθμούς θέλετε να περιέχει η συλλογή αφετηρίας;", 22: "Από 2 μέχρι 18?" };
+const RANDOM_QUESTION = { 21: "Αν θέλετε το παιχνίδι να αρχίσει από τυχαία αφετηρία, πατήστε 1" };
+
+// Whether the page kept each key's event from the browser.
+async function kept(page, press) {
+  await page.evaluate(() => {
+    if (!window.zkKept) {
+      window.addEventListener("keydown", (e) => {
+        if (!["Control", "Alt", "Shift"].includes(e.key)) window.zkKept.push(e.defaultPrevented);
+      });
+    }
+    window.zkKept = [];
+  });
+  await press();
+  return page.evaluate(() => (window.zkKept.length === 1 ? window.zkKept[0] : window.zkKept));
+}
+
+async function withModifier(page, modifier, key) {
+  await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  await page.keyboard.up(modifier);
+}
+
+test("the game's keys are kept from the browser; its Ctrl and Alt shortcuts are left alone", async () => {
+  const { page, errors } = await openGame(env);
+  await showsTitle(page);
+  await type(page, " ");
+  await showsMenu(page);
+  const gameKeys = ["F1", "F3", "F5", "F11", "ArrowDown", "ArrowUp", "PageDown", "PageUp", "Home", "End", "Space",
+                    "Tab", "Backspace", "Escape", "Insert", "Delete", "Slash", "Quote", "NumpadSubtract"];
+  for (const key of gameKeys) assert.equal(await kept(page, () => page.keyboard.press(key)), true, key);
+  const shortcuts = [["Control", "KeyT"], ["Control", "KeyW"], ["Control", "KeyR"], ["Control", "KeyF"],
+                     ["Control", "KeyL"], ["Alt", "ArrowLeft"], ["Alt", "KeyF"], ["Control", "Tab"]];
+  for (const [modifier, key] of shortcuts) {
+    assert.equal(await kept(page, () => withModifier(page, modifier, key)), false, `${modifier}+${key}`);
+  }
+  assert.equal(await kept(page, () => withModifier(page, "Control", "KeyC")), true, "Ctrl+C is Ctrl+Break");
+  assert.deepEqual(errors, []);
+});
+
+test("extended keys arrive as code 0 and the scan code: Left rubs out, F1 types a blank; keypad minus is -", async () => {
+  const { page, errors } = await openGame(env);
+  await goToSetup(page);
+  await type(page, "2");
+  await type(page, "3");
+  await shows(page, SIZE_QUESTION, { cursor: "22 17" });
+  await type(page, "15");
+  await page.keyboard.press("ArrowLeft");
+  await page.keyboard.press("NumpadSubtract");
+  await page.keyboard.press("F1");
+  await type(page, "4");
+  // "1", "-", the blank of F1's code 0, "4": the first field reads as 1.
+  await shows(page, { 22: "Από 2 μέχρι 18? 1- 4" }, { cursor: "22 21" });
+  await page.keyboard.press("Escape");
+  await shows(page, { 22: "Από 2 μέχρι 18?" }, { cursor: "22 17" });
+  await type(page, "3");
+  await page.keyboard.press("NumpadEnter");
+  await shows(page, RANDOM_QUESTION);
+  assert.deepEqual(errors, []);
+});
+
+// Web Audio watched from the page: contexts made, and each tone's pitch,
+// start and stop on the audio clock.
+async function watchAudio(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.zkAudio = { contexts: 0, tones: [] };
+    const Original = window.AudioContext;
+    window.AudioContext = class extends Original {
+      constructor(...args) {
+        super(...args);
+        ++window.zkAudio.contexts;
+      }
+      createOscillator() {
+        const tone = super.createOscillator();
+        const record = { hz: 0, start: 0, stop: 0 };
+        window.zkAudio.tones.push(record);
+        const start = tone.start.bind(tone), stop = tone.stop.bind(tone);
+        tone.start = (t) => { record.hz = tone.frequency.value; record.start = t; start(t); };
+        tone.stop = (t) => { record.stop = t; stop(t); };
+        return tone;
+      }
+    };
+  });
+}
+
+test("a paste types its characters, a line end (CR LF too) as one Enter", async () => {
+  const { page, errors } = await openGame(env, { before: watchAudio });
+  await goToSetup(page);
+  await type(page, "23");
+  await shows(page, SIZE_QUESTION, { cursor: "22 17" });
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData("text/plain", "4\r\n2");
+    document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+  });
+  // 4 numbers, then "2" answers the random-start question: typed by hand.
+  await shows(page, { 21: "", 22: "Αριθμός 1 ( Από 0 μέχρι 99 ) ?" }, { cursor: "22 32" });
+  // A second Enter would have been refused there, with a beep.
+  assert.equal(await page.evaluate(() => window.zkAudio.tones.length), 0);
+  assert.deepEqual(errors, []);
+});
+
+test("on a touch screen a tap focuses the text area, and the on-screen keyboard's characters arrive as keys", async () => {
+  const { page, errors } = await openGame(env, { viewport: { width: 800, height: 600, hasTouch: true, isMobile: true } });
+  await showsTitle(page);
+  const box = await page.$eval("#screen", (e) => { const r = e.getBoundingClientRect(); return { x: r.x + 100, y: r.y + 100 }; });
+  await page.touchscreen.tap(box.x, box.y);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "keys");
+  const session = await page.createCDPSession();
+  await session.send("Input.insertText", { text: "q" });  // the title's "other key"
+  await showsMenu(page);
+  await session.send("Input.insertText", { text: "ΑΒ" });
+  await shows(page, { 15: "         ή 1 ΕΝΤΕΡ για το πρόγραμμα ανάλυσης οποιασδήποτε θέσης ? ΑΒ" });
+  await page.evaluate(() => {
+    const area = document.getElementById("keys");
+    area.dispatchEvent(new InputEvent("beforeinput", { inputType: "deleteContentBackward", bubbles: true, cancelable: true }));
+    area.dispatchEvent(new InputEvent("beforeinput", { inputType: "deleteContentBackward", bubbles: true, cancelable: true }));
+    area.dispatchEvent(new InputEvent("beforeinput", { inputType: "insertLineBreak", bubbles: true, cancelable: true }));
+  });
+  await showsVariantQuestion(page);
+  assert.equal(await page.$eval("#keys", (e) => e.value), "", "nothing stays in the text area");
+  await session.detach();
+  assert.deepEqual(errors, []);
+});
+
+test("the beep: about 800 Hz for a quarter second, queued one after the other; no audio before the first key", async () => {
+  const { page, errors } = await openGame(env, { before: watchAudio });
+  await showsTitle(page);
+  assert.deepEqual(await page.evaluate(() => window.zkAudio), { contexts: 0, tones: [] });
+  await goToSetup(page);
+  // Three refused answers at the variant question: three beeps in a row.
+  await type(page, "0");
+  await type(page, "9");
+  await type(page, "a");
+  await page.waitForFunction(() => window.zkAudio.tones.length === 3);
+  const { contexts, tones } = await page.evaluate(() => window.zkAudio);
+  assert.equal(contexts, 1);
+  for (const t of tones) {
+    assert.ok(Math.abs(t.hz - 799.7) < 0.5, `${t.hz} Hz`);
+    assert.ok(Math.abs(t.stop - t.start - 0.2472) < 0.001, `${t.stop - t.start} s`);
+  }
+  // Each starts when the one before has ended, however fast the keys came.
+  assert.ok(tones[1].start >= tones[0].stop - 0.01 && tones[2].start >= tones[1].stop - 0.01,
+            JSON.stringify(tones));
+  await sleep(100);
+  await showsVariantQuestion(page);
+  assert.equal((await rows(page))[20].trimEnd(), "Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό:");
+  assert.deepEqual(errors, []);
+});
