@@ -93,7 +93,7 @@ void start(GameState& g, std::initializer_list<int> numbers) {
     g.level = 3;
     g.perfect_play_limit = perfect_play_limit_for(g.level);
     g.size = static_cast<std::int16_t>(numbers.size());
-    int p = 1;
+    std::size_t p = 1;
     for (int n : numbers) g.start_numbers[p++] = static_cast<std::int16_t>(n);
     assign_start_statistics(g);
     start_game(g);

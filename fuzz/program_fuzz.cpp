@@ -27,9 +27,9 @@ struct GameWatch {
     void check(const GameState& g) {
         if (g.size < 0 || g.size > MAX_SIZE) fuzz_failure("size out of range", g.size);
         bool start_all_zero = true, same_as_start = true;
-        for (int p = 1; p <= MAX_SIZE; ++p) {
-            const std::int16_t cur = g.current_numbers[p];
-            const std::int16_t start = g.start_numbers[p];
+        for (std::int16_t p = 1; p <= MAX_SIZE; ++p) {
+            const std::int16_t cur = g.current_numbers[index_of(p)];
+            const std::int16_t start = g.start_numbers[index_of(p)];
             if (cur < 0 || cur > MAX_NUMBER || start < 0 || start > MAX_NUMBER)
                 fuzz_failure("number out of 0..99", p, cur);
             if (p > g.size && (cur != 0 || start != 0)) fuzz_failure("number beyond the size", p, cur);
@@ -39,8 +39,9 @@ struct GameWatch {
         if (start_all_zero) in_game = false;  // a setup has begun
         else if (same_as_start) in_game = true;  // a game has begun
         if (!in_game) return;
-        for (int p = 1; p <= g.size; ++p)
-            if (g.current_numbers[p] > g.start_numbers[p]) fuzz_failure("a number grew", p, g.current_numbers[p]);
+        for (std::int16_t p = 1; p <= g.size; ++p)
+            if (g.current_numbers[index_of(p)] > g.start_numbers[index_of(p)])
+                fuzz_failure("a number grew", p, g.current_numbers[index_of(p)]);
         const CollectionStats s = compute_stats(g.current_numbers, g.size);
         if (s.sum != g.current_sum) fuzz_failure("current_sum", g.current_sum, s.sum);
         if (s.nonzero != g.current_nonzero) fuzz_failure("current_nonzero", g.current_nonzero, s.nonzero);
@@ -66,7 +67,7 @@ void script_step(ScriptReader& in, CheckingDevice& device, const GameState& g, s
     switch (b) {
         case '\n': keys.push_back(KEY_ENTER); break;
         case '#': {
-            const int p = in.byte() % MAX_SIZE + 1;
+            const auto p = static_cast<std::size_t>(in.byte() % MAX_SIZE + 1);
             for (char c : std::to_string(g.current_numbers[p])) keys.push_back(Key(1, c));
             keys.push_back(KEY_ENTER);
             break;

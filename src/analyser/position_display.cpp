@@ -110,9 +110,9 @@ void show_position_analysis(TextConsole& con, const GameState& g) {
     con.move_cursor(1, BITS_FIRST_COLUMN);
     print_highlighted(con, BIT_WEIGHTS);
     for (std::int16_t p = 1; p <= g.size; ++p) {
-        draw_board_number(con, p, g.current_numbers[p]);
+        draw_board_number(con, p, g.current_numbers[index_of(p)]);
         con.move_cursor(board_row(p), BITS_FIRST_COLUMN);
-        con.print_text(binary_fields(g.current_numbers[p]));
+        con.print_text(binary_fields(g.current_numbers[index_of(p)]));
         // At the end of a game there is no move to show.
         if (g.current_nonzero > 0) draw_analysis_entry(con, p, analysis_entry(g, p));
     }

@@ -73,8 +73,8 @@ void ask_collection(TextConsole& con, GameState& g, Variant variant) {
     // Every position of a game: a single number, or numbers that are all 0.
     g.size = ask_size(con, SIZE_QUESTION, 1);
     for (std::int16_t p = 1; p <= g.size; ++p) {
-        g.start_numbers[p] = ask_start_number(con, p);
-        draw_board_number(con, p, g.start_numbers[p]);
+        g.start_numbers[index_of(p)] = ask_start_number(con, p);
+        draw_board_number(con, p, g.start_numbers[index_of(p)]);
     }
     assign_start_statistics(g);
     start_game(g);
@@ -102,14 +102,14 @@ void change_one_number(TextConsole& con, GameState& g) {
         con.print_text(VALUE_IS);
         con.print_number(p);
         con.print_text(VALUE_NOW);
-        con.print_number(g.current_numbers[p]);
+        con.print_number(g.current_numbers[index_of(p)]);
         con.end_line();
         con.print_text(VALUE_QUESTION);
     });
     // Not a move of the game: any number may take any value, so the position
     // is started afresh, its statistics counted again.
-    for (std::int16_t q = 1; q <= g.size; ++q) g.start_numbers[q] = g.current_numbers[q];
-    g.start_numbers[p] = value;
+    for (std::int16_t q = 1; q <= g.size; ++q) g.start_numbers[index_of(q)] = g.current_numbers[index_of(q)];
+    g.start_numbers[index_of(p)] = value;
     assign_start_statistics(g);
     start_game(g);
 }

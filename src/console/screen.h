@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,9 +24,13 @@ struct Screen {
     int cursor_column = 1;  // 1..80
     bool cursor_visible = true;
 
-    // 1-based access, as the program counts rows and columns.
-    Cell& at(int row, int column) { return cells[row - 1][column - 1]; }
-    const Cell& at(int row, int column) const { return cells[row - 1][column - 1]; }
+    // 1-based access, as the program counts rows and columns (never below 1).
+    Cell& at(int row, int column) {
+        return cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+    }
+    const Cell& at(int row, int column) const {
+        return cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+    }
 
     // The characters of a row (code page 737), from `first` to `last` column.
     std::string text(int row, int first = 1, int last = SCREEN_COLUMNS) const {

@@ -76,7 +76,7 @@ void TextConsole::end_line() {
 }
 
 void TextConsole::scroll() {
-    for (int r = 1; r < 24; ++r) screen_.cells[r - 1] = screen_.cells[r];
+    for (std::size_t r = 1; r < 24; ++r) screen_.cells[r - 1] = screen_.cells[r];
     screen_.cells[23].fill(Cell{' ', fg_, blink_, bg_});
 }
 

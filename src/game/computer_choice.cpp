@@ -8,7 +8,7 @@ namespace {
 
 void set_move(GameState& g, std::int16_t position, std::int16_t new_value) {
     g.move_position = position;
-    g.move_old_value = g.current_numbers[position];
+    g.move_old_value = g.current_numbers[index_of(position)];
     g.move_new_value = new_value;
 }
 
@@ -33,7 +33,7 @@ void choose_computer_move(GameState& g, const std::function<double()>& random_un
 
 void choose_balancing_move(GameState& g) {
     for (std::int16_t p = 1; p <= g.size; ++p) {
-        if (g.current_numbers[p] != 0 && is_permitted_replacement(g, p)) {
+        if (g.current_numbers[index_of(p)] != 0 && is_permitted_replacement(g, p)) {
             set_move(g, p, target_value(g, p));
             return;
         }
@@ -44,12 +44,12 @@ void choose_random_move(GameState& g, const std::function<double()>& random_unit
     const double u = random_unit();
     const auto drawn = static_cast<std::int16_t>(round_half_even((g.size - 1) * u + 1));
     std::int16_t position = drawn;
-    while (position <= g.size && g.current_numbers[position] == 0) ++position;
+    while (position <= g.size && g.current_numbers[index_of(position)] == 0) ++position;
     if (position > g.size) {
         position = drawn;
-        while (position > 1 && g.current_numbers[position] == 0) --position;
+        while (position > 1 && g.current_numbers[index_of(position)] == 0) --position;
     }
-    const std::int16_t old_value = g.current_numbers[position];
+    const std::int16_t old_value = g.current_numbers[index_of(position)];
     const auto new_value = static_cast<std::int16_t>(
         g.current_sum > HALVING_SUM_LIMIT ? old_value / 2 : old_value - 1);
     set_move(g, position, new_value);

@@ -6,11 +6,11 @@ bool in_misere_endgame(const GameState& g) {
 }
 
 std::int16_t target_value(const GameState& g, std::int16_t position) {
-    return static_cast<std::int16_t>(g.current_numbers[position] ^ g.current_xor);
+    return static_cast<std::int16_t>(g.current_numbers[index_of(position)] ^ g.current_xor);
 }
 
 bool is_permitted_replacement(const GameState& g, std::int16_t position) {
-    return target_value(g, position) < g.current_numbers[position];
+    return target_value(g, position) < g.current_numbers[index_of(position)];
 }
 
 bool side_to_move_loses(const GameState& g) {
@@ -24,7 +24,7 @@ bool side_to_move_loses(const GameState& g) {
 
 Replacement misere_endgame_move(const GameState& g) {
     std::int16_t position = 1;
-    while (position < g.size && g.current_numbers[position] <= 1) ++position;
+    while (position < g.size && g.current_numbers[index_of(position)] <= 1) ++position;
     // current_nonzero counts this number too: with it gone an odd count of 1s
     // must remain, so it goes to 0 when the count is even and to 1 when odd.
     const std::int16_t new_value = g.current_nonzero % 2 == 0 ? 0 : 1;

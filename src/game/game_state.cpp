@@ -3,8 +3,8 @@
 
 CollectionStats compute_stats(const Collection& numbers, std::int16_t size) {
     CollectionStats s;
-    for (int p = 1; p <= size; ++p) {
-        const std::int16_t n = numbers[p];
+    for (std::int16_t p = 1; p <= size; ++p) {
+        const std::int16_t n = numbers[index_of(p)];
         s.sum = static_cast<std::int16_t>(s.sum + n);
         if (n != 0) ++s.nonzero;
         if (n > 1) ++s.above_one;
@@ -32,15 +32,15 @@ std::int16_t perfect_play_limit_for(Level level) {
 }
 
 void clear_numbers(GameState& g) {
-    for (int p = 1; p <= MAX_SIZE; ++p) {
-        g.start_numbers[p] = 0;
-        g.current_numbers[p] = 0;
+    for (std::int16_t p = 1; p <= MAX_SIZE; ++p) {
+        g.start_numbers[index_of(p)] = 0;
+        g.current_numbers[index_of(p)] = 0;
     }
 }
 
 void start_game(GameState& g) {
     g.person_moves = 0;
-    for (int p = 1; p <= g.size; ++p) g.current_numbers[p] = g.start_numbers[p];
+    for (std::int16_t p = 1; p <= g.size; ++p) g.current_numbers[index_of(p)] = g.start_numbers[index_of(p)];
     g.current_above_one = g.start_above_one;
     g.current_max = g.start_max;
     g.current_nonzero = g.start_nonzero;

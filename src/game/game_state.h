@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr std::int16_t MIN_SIZE = 2;
@@ -11,6 +12,10 @@ inline constexpr std::int16_t MAX_NUMBER = 99;
 
 // Position 0 is never used; positions size+1..18 hold 0.
 using Collection = std::array<std::int16_t, MAX_SIZE + 1>;
+
+// Positions are 16-bit numbers like the program's other values; here one
+// becomes the index of its number in a Collection (a position is never negative).
+constexpr std::size_t index_of(std::int16_t position) { return static_cast<std::size_t>(position); }
 
 enum class Variant : char {
     NONE = 0,

@@ -2,9 +2,9 @@
 #include "game/moves.h"
 
 void apply_move(GameState& g, std::int16_t position, std::int16_t new_value) {
-    const std::int16_t old_value = g.current_numbers[position];
+    const std::int16_t old_value = g.current_numbers[index_of(position)];
     if (old_value > 1 && new_value < 2) --g.current_above_one;
-    g.current_numbers[position] = new_value;
+    g.current_numbers[index_of(position)] = new_value;
     g.current_sum = static_cast<std::int16_t>(g.current_sum - old_value + new_value);
     if (new_value == 0) --g.current_nonzero;
     if (g.current_max == old_value) recompute_current_max(g);
@@ -13,8 +13,8 @@ void apply_move(GameState& g, std::int16_t position, std::int16_t new_value) {
 
 void recompute_current_max(GameState& g) {
     std::int16_t largest = g.current_numbers[1];
-    for (int p = 2; p <= g.size; ++p) {
-        if (g.current_numbers[p] > largest) largest = g.current_numbers[p];
+    for (std::int16_t p = 2; p <= g.size; ++p) {
+        if (g.current_numbers[index_of(p)] > largest) largest = g.current_numbers[index_of(p)];
     }
     g.current_max = largest;
 }

@@ -38,7 +38,7 @@ void draw_headings(TextConsole& con) {
 // replacement where there is one.
 AnalysisEntry endgame_entry(const GameState& g, std::int16_t p) {
     using enum AnalysisEntry::Kind;
-    const std::int16_t n = g.current_numbers[p];
+    const std::int16_t n = g.current_numbers[index_of(p)];
     if (g.current_above_one == 1) {
         const Replacement move = misere_endgame_move(g);
         if (p == move.position) return {ENDGAME, move.new_value, true};

@@ -20,7 +20,7 @@ void draw_board(TextConsole& con, const GameState& g) {
     con.print_text(BANNER_LINE);
     con.end_line();
     con.set_colors(7, 0);
-    for (int p = 1; p <= g.size; ++p) draw_board_number(con, p, g.current_numbers[p]);
+    for (std::int16_t p = 1; p <= g.size; ++p) draw_board_number(con, p, g.current_numbers[index_of(p)]);
 }
 
 void draw_board_number(TextConsole& con, int position, std::int16_t value) {

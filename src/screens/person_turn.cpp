@@ -60,7 +60,7 @@ NumberAnswer ask_number_to_replace(TextConsole& con, const GameState& g) {
 
 std::optional<std::int16_t> position_of_value(const GameState& g, std::int16_t value) {
     for (std::int16_t p = 1; p <= g.size; ++p)
-        if (g.current_numbers[p] == value) return p;
+        if (g.current_numbers[index_of(p)] == value) return p;
     return std::nullopt;
 }
 

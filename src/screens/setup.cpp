@@ -51,10 +51,10 @@ std::int16_t random_span_for(Level level) {
 // Every number drawn is at least 1; nothing is shown.
 void draw_random_numbers(TextConsole& con, GameState& g) {
     const std::int16_t span = random_span_for(g.level);
-    for (int p = 1; p <= g.size; ++p) {
+    for (std::int16_t p = 1; p <= g.size; ++p) {
         const double r = con.random_unit();
         const auto n = static_cast<std::int16_t>(round_half_even(span * r + 1));
-        g.start_numbers[p] = n;
+        g.start_numbers[index_of(p)] = n;
     }
 }
 
@@ -63,7 +63,7 @@ void enter_numbers_by_hand(TextConsole& con, GameState& g) {
     for (;;) {
         for (std::int16_t p = 1; p <= g.size; ++p) {
             const std::int16_t n = ask_start_number(con, p);
-            g.start_numbers[p] = n;
+            g.start_numbers[index_of(p)] = n;
             draw_board_number(con, p, n);
         }
         if (compute_stats(g.start_numbers, g.size).nonzero >= 2) return;

@@ -73,7 +73,7 @@ TEST(AnalyserAgainstTheGameTree, EveryPositionOfUpToFourNumbersUpToSeven) {
             std::vector<int> numbers(static_cast<std::size_t>(size), 0);
             for (;;) {
                 Collection c{};
-                for (int p = 1; p <= size; ++p) c[p] = static_cast<std::int16_t>(numbers[p - 1]);
+                for (std::size_t p = 1; p <= numbers.size(); ++p) c[p] = static_cast<std::int16_t>(numbers[p - 1]);
                 const Screen s = analysed(variant, numbers);
                 ++positions;
 

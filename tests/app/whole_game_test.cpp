@@ -43,14 +43,14 @@ Replacement choose_for_person(const GameState& g) {
     if (in_misere_endgame(g)) {
         if (g.current_above_one == 1) return misere_endgame_move(g);
         for (std::int16_t p = 1; p <= g.size; ++p)
-            if (g.current_numbers[p] == 1) return {p, 0};
+            if (g.current_numbers[index_of(p)] == 1) return {p, 0};
     }
     for (std::int16_t p = 1; p <= g.size; ++p)
-        if (g.current_numbers[p] != 0 && is_permitted_replacement(g, p)) return {p, target_value(g, p)};
+        if (g.current_numbers[index_of(p)] != 0 && is_permitted_replacement(g, p)) return {p, target_value(g, p)};
     std::int16_t best = 1;
     for (std::int16_t p = 1; p <= g.size; ++p)
-        if (g.current_numbers[p] > g.current_numbers[best]) best = p;
-    return {best, static_cast<std::int16_t>(g.current_numbers[best] - 1)};
+        if (g.current_numbers[index_of(p)] > g.current_numbers[index_of(best)]) best = p;
+    return {best, static_cast<std::int16_t>(g.current_numbers[index_of(best)] - 1)};
 }
 
 std::vector<Key> keys_of(const std::string& s, bool enter = true) {
@@ -108,7 +108,7 @@ struct Player {
             }
             if (game.ask_analysis && g.analysis_allowed == 1) return keys_of(std::string("Α"_cp));
             pending = choose_for_person(g);
-            return keys_of(std::to_string(g.current_numbers[pending.position]));
+            return keys_of(std::to_string(g.current_numbers[index_of(pending.position)]));
         }
         if (has(s, 21, 21, "ο οποίος αντικαθιστά")) return keys_of(std::to_string(pending.new_value));
         if (has(s, 19, 24, "Πατήστε ένα κουμπί για συνέχιση")) {

@@ -50,7 +50,7 @@ TEST(ComputerChoiceChecksumTest, ManyWholeGames) {
                 TurnOutcome outcome = end_check_after_person_move(g);
                 while (outcome == TurnOutcome::COMPUTER_TO_MOVE || outcome == TurnOutcome::PERSON_TO_MOVE) {
                     choose_computer_move(g, random_unit);
-                    ASSERT_LT(g.move_new_value, g.current_numbers[g.move_position]) << describe(g);
+                    ASSERT_LT(g.move_new_value, g.current_numbers[index_of(g.move_position)]) << describe(g);
                     ASSERT_GE(g.move_new_value, 0) << describe(g);
                     hash = fold(fold(fold(hash, g.move_position), g.move_old_value), g.move_new_value);
                     ++choices;

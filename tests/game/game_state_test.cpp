@@ -65,9 +65,9 @@ TEST(ClearNumbersTest, ASmallSetupAfterALargeGameLeavesNoOldNumbers) {
     g.start_numbers[3] = 3;
     start_game(g);
 
-    for (int p = 4; p <= MAX_SIZE; ++p) {
-        EXPECT_EQ(g.start_numbers[p], 0) << "position " << p;
-        EXPECT_EQ(g.current_numbers[p], 0) << "position " << p;
+    for (std::int16_t p = 4; p <= MAX_SIZE; ++p) {
+        EXPECT_EQ(g.start_numbers[index_of(p)], 0) << "position " << p;
+        EXPECT_EQ(g.current_numbers[index_of(p)], 0) << "position " << p;
     }
     EXPECT_EQ(current_numbers_of(g), (std::vector<int>{1, 2, 3}));
 }

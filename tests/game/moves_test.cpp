@@ -66,8 +66,9 @@ TEST(ApplyMoveTest, StatisticsStayEqualToAFreshCountThroughWholeGames) {
         while (g.current_nonzero > 0) {
             std::int16_t p = 0;
             do p = static_cast<std::int16_t>(1 + rng() % static_cast<unsigned>(size));
-            while (g.current_numbers[p] == 0);
-            const auto new_value = static_cast<std::int16_t>(rng() % static_cast<unsigned>(g.current_numbers[p]));
+            while (g.current_numbers[index_of(p)] == 0);
+            const auto old_value = static_cast<std::mt19937::result_type>(g.current_numbers[index_of(p)]);
+            const auto new_value = static_cast<std::int16_t>(rng() % old_value);
             apply_move(g, p, new_value);
             ++moves_checked;
             ASSERT_EQ(current_stats_of(g), compute_stats(g.current_numbers, g.size))

@@ -30,7 +30,7 @@ private:
     // Non-zero numbers in decreasing order; zeros have no moves and order plays no part.
     struct Heaps {
         std::array<std::uint8_t, MAX_SIZE> values{};
-        int count = 0;
+        std::size_t count = 0;
     };
     struct Key {
         std::uint64_t low = 0;
@@ -42,7 +42,7 @@ private:
     };
 
     static Heaps heaps_of(const Collection& numbers, int size);
-    static Heaps after_move(const Heaps& h, int index, int new_value);
+    static Heaps after_move(const Heaps& h, std::size_t index, int new_value);
     static Key key_of(const Heaps& h);
     bool terminal_mover_wins() const { return variant_ == Variant::LAST_MOVER_LOSES; }
     bool search(const Heaps& h);

@@ -24,7 +24,7 @@ std::vector<Replacement> listed_winning_moves(const GameState& g) {
         if (g.current_above_one == 1) return {misere_endgame_move(g)};
         if (g.current_nonzero % 2 == 0) {
             for (std::int16_t p = 1; p <= g.size; ++p) {
-                if (g.current_numbers[p] == 1) moves.push_back({p, 0});
+                if (g.current_numbers[index_of(p)] == 1) moves.push_back({p, 0});
             }
         }
         return moves;
@@ -92,7 +92,7 @@ private:
         g.perfect_play_limit = perfect_play_limit_for(level);
         choose_computer_move(g, [u] { return u; });
         const std::int16_t p = g.move_position;
-        const bool legal = p >= 1 && p <= g.size && g.move_old_value == g.current_numbers[p] &&
+        const bool legal = p >= 1 && p <= g.size && g.move_old_value == g.current_numbers[index_of(p)] &&
                            g.move_old_value >= 1 && g.move_new_value >= 0 && g.move_new_value < g.move_old_value;
         if (!legal) {
             fail(g, "illegal choice " + std::to_string(p) + ": " + std::to_string(g.move_old_value) + "->" +

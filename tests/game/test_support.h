@@ -18,7 +18,8 @@ inline std::vector<int> current_numbers_of(const GameState& g) {
 
 inline std::string describe(const GameState& g) {
     std::string s = g.variant == Variant::LAST_MOVER_WINS ? "k [" : "x [";
-    for (int p = 1; p <= g.size; ++p) s += (p > 1 ? ", " : "") + std::to_string(g.current_numbers[p]);
+    for (std::int16_t p = 1; p <= g.size; ++p)
+        s += (p > 1 ? ", " : "") + std::to_string(g.current_numbers[index_of(p)]);
     return s + "] level " + std::to_string(g.level);
 }
 

@@ -57,7 +57,7 @@ struct ComputerMove : ScreenTest {
         con.clear_screen();
         draw_board(con, g);
         g.move_position = static_cast<std::int16_t>(position);
-        g.move_old_value = g.current_numbers[position];
+        g.move_old_value = g.current_numbers[index_of(g.move_position)];
         g.move_new_value = static_cast<std::int16_t>(new_value);
     }
 };
@@ -91,7 +91,7 @@ TEST_F(ComputerMove, SlideFramesAndTheirTiming) {
 TEST_F(ComputerMove, LeavesItsMarkerAtTheLeftAndTheNewValueOnTheBoard) {
     const struct {
         std::initializer_list<int> numbers;
-        int position;
+        std::int16_t position;
         int new_value;
         const char* old_text;
         const char* new_text;
@@ -108,7 +108,7 @@ TEST_F(ComputerMove, LeavesItsMarkerAtTheLeftAndTheNewValueOnTheBoard) {
         expect_row(con.screen(), r, want, "row " + std::to_string(r));
         EXPECT_EQ(g.marker_row, r);
         EXPECT_FALSE(con.screen().cursor_visible);
-        EXPECT_EQ(g.current_numbers[c.position], c.new_value);
+        EXPECT_EQ(g.current_numbers[index_of(c.position)], c.new_value);
         EXPECT_EQ(current_stats_of(g), compute_stats(g.current_numbers, g.size));
         // The rows of the other numbers are as the board drew them.
         EXPECT_EQ(row(2, 1, 39), std::string(39, ' '));
@@ -190,7 +190,7 @@ TEST_F(ComputerMove, TurnChoosesWithTheConsolesGeneratorAndReturnsTheEndCheck) {
         EXPECT_EQ(computer_turn(con, g), c.outcome);
         EXPECT_EQ(g.move_position, expected.move_position);
         EXPECT_EQ(g.move_new_value, expected.move_new_value);
-        EXPECT_EQ(g.current_numbers[expected.move_position], expected.move_new_value);
+        EXPECT_EQ(g.current_numbers[index_of(expected.move_position)], expected.move_new_value);
         const int r = expected.move_position + 1;
         EXPECT_EQ(row(r, 4, 9), format_number(2, expected.move_old_value) + " C  ");
         EXPECT_EQ(row(r, 40, 41), format_number(2, expected.move_new_value));

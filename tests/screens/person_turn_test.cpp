@@ -53,7 +53,7 @@ TEST_F(PersonTurn, QuestionLayoutWithTheAnalysisOffer) {
 TEST_F(PersonTurn, AnswerSelectsTheLowestPositionHoldingItsRoundedValue) {
     const struct {
         const char* answer;
-        int position;
+        std::int16_t position;
         int value;
     } cases[] = {
         {"12", 1, 12}, {"7,3", 2, 7}, {"7.4", 2, 7}, {"6.5", 4, 6}, {"7.5", 5, 8}, {"  8", 5, 8},
@@ -66,7 +66,7 @@ TEST_F(PersonTurn, AnswerSelectsTheLowestPositionHoldingItsRoundedValue) {
         EXPECT_EQ(g.move_position, c.position) << c.answer;
         EXPECT_EQ(g.move_old_value, c.value) << c.answer;
         EXPECT_EQ(g.move_new_value, 0) << c.answer;
-        EXPECT_EQ(g.current_numbers[c.position], 0) << c.answer;
+        EXPECT_EQ(g.current_numbers[index_of(c.position)], 0) << c.answer;
         EXPECT_EQ(g.current_sum, 45 - c.value) << c.answer;
         EXPECT_EQ(row(c.position + 1, 40, 41), " 0") << c.answer;
         EXPECT_TRUE(colours(c.position + 1, 40, 41, 0, 7)) << c.answer;

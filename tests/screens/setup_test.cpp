@@ -216,9 +216,9 @@ TEST_F(Setup, HandEntryRefusesNumbersOutsideZeroTo99AndCountsTheStart) {
         EXPECT_EQ(beeps() - beeps_before, c.beeps);
         EXPECT_EQ(CollectionStats({g.start_sum, g.start_nonzero, g.start_above_one, g.start_max, g.start_xor}),
                   c.stats);
-        for (int p = 4; p <= MAX_SIZE; ++p) {
-            EXPECT_EQ(g.start_numbers[p], 0);
-            EXPECT_EQ(g.current_numbers[p], 0);
+        for (std::int16_t p = 4; p <= MAX_SIZE; ++p) {
+            EXPECT_EQ(g.start_numbers[index_of(p)], 0);
+            EXPECT_EQ(g.current_numbers[index_of(p)], 0);
         }
     }
 }
@@ -281,8 +281,8 @@ TEST_F(Setup, RandomStartDrawsEveryNumberInTheLevelsRangeAndShowsNothing) {
             const std::size_t first_frame = device.frames().size();
             answer({K("2"), K(level.level_key), L("18"), K("1")});
             ASSERT_TRUE(run());
-            for (int p = 1; p <= 18; ++p) {
-                const int n = g.start_numbers[p];
+            for (std::int16_t p = 1; p <= 18; ++p) {
+                const int n = g.start_numbers[index_of(p)];
                 EXPECT_EQ(n, static_cast<int>(round_half_even(level.span * same.next_unit() + 1)));
                 EXPECT_TRUE(n >= 1 && n <= level.span + 1) << n;
                 lowest = std::min(lowest, n);
