@@ -58,11 +58,11 @@ std::uint32_t attributes(const Cell& c) {
 
 void WebDevice::present(const Screen& screen) {
     changes_.clear();
-    for (int r = 0; r < SCREEN_ROWS; ++r) {
-        for (int c = 0; c < SCREEN_COLUMNS; ++c) {
-            const Cell& cell = screen.cells[r][c];
-            if (has_shown_ && cell == shown_.cells[r][c]) continue;
-            changes_.push_back(static_cast<std::uint32_t>(r * SCREEN_COLUMNS + c));
+    for (int r = 1; r <= SCREEN_ROWS; ++r) {
+        for (int c = 1; c <= SCREEN_COLUMNS; ++c) {
+            const Cell& cell = screen.at(r, c);
+            if (has_shown_ && cell == shown_.at(r, c)) continue;
+            changes_.push_back(static_cast<std::uint32_t>((r - 1) * SCREEN_COLUMNS + (c - 1)));
             changes_.push_back(cp737::TO_UNICODE[cell.ch]);
             changes_.push_back(attributes(cell));
         }
