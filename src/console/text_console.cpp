@@ -183,7 +183,9 @@ Key TextConsole::wait_key() {
 void TextConsole::flush_keys() { device_.discard_keys(keys_); }
 
 void TextConsole::beep() {
-    const std::int64_t start = std::max(device_.now_us(), beep_free_at_us_);
+    const std::int64_t now = device_.now_us();
+    const std::int64_t start = std::max(now, beep_free_at_us_);
+    if (start - now >= BEEP_QUEUE_US) return;
     device_.sound_beep(start);
     beep_free_at_us_ = start + BEEP_US;
 }

@@ -195,6 +195,7 @@ TEST_F(Analyser, TheExplanationFitsTheSinglePositionsAndTheEnd) {
 }
 
 TEST_F(Analyser, RefusedAnswersBeepAndAskAgain) {
+    device.set_answer_time(1'000'000);
     device.type("3");  // a two-way question: "3" is refused after the key is taken
     device.type("a");  // refused by the key choice itself
     device.type("2");

@@ -111,10 +111,28 @@ TEST_F(Keys, PollKeyNeverWaitsAndGivesExtendedKeysAsTwoCharacters) {
 }
 
 TEST_F(Keys, ChoiceKeyBeepsAtEveryKeyButOneTwoThree) {
-    device.type_keys({"a", KEY_ESC, "0", "4", extended_key(SCAN_F1), "\x80", KEY_ENTER});
+    device.set_answer_time(1'000'000);
+    for (const Key& key : {Key("a"), KEY_ESC, Key("0"), Key("4"), extended_key(SCAN_F1), Key("\x80"), KEY_ENTER})
+        device.type_keys({key});
     device.type("2");
     EXPECT_EQ(read_choice_key(con), "2");
     EXPECT_EQ(device.beeps().size(), 7u);
+}
+
+TEST_F(Keys, BeepsBeyondASecondOfTonesAreDropped) {
+    // Refused keys typed all at once: the tones of about a second are queued,
+    // the rest dropped.
+    device.type_keys(std::vector<Key>(20, "a"));
+    device.type("1");
+    EXPECT_EQ(read_choice_key(con), "1");
+    ASSERT_EQ(device.beeps().size(), 5u);
+    EXPECT_EQ(device.beeps().back() - device.beeps().front(), 4 * BEEP_US);
+    // Once the queue has drained, a beep sounds at once again.
+    con.pause_seconds(2);
+    const std::int64_t now = device.now_us();
+    con.beep();
+    ASSERT_EQ(device.beeps().size(), 6u);
+    EXPECT_EQ(device.beeps().back(), now);
 }
 
 TEST_F(Keys, BeepsQueueBehindABeepStillSounding) {

@@ -86,6 +86,7 @@ TEST_F(EndOfGame, ResultsWithoutPraise) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        device.pass_time(1'000'000);  // one game after another, each beep heard
         finished_game(Variant::LAST_MOVER_LOSES, c.level, c.numbers);
         g.person_moves = static_cast<std::int16_t>(c.moves);
         g.analyses_requested = static_cast<std::int16_t>(c.analyses);

@@ -79,6 +79,7 @@ TEST_F(PersonTurn, AnswerSelectsTheLowestPositionHoldingItsRoundedValue) {
 
 // Each refusal: one beep, nothing changed, the question printed afresh.
 TEST_F(PersonTurn, RefusedAnswersBeepOnceAndAskAgain) {
+    device.set_answer_time(1'000'000);
     for (const char* answer : {"0", "", "x", "5", "100", "-1", "-12", "32768", "-32769", "1e9", "A ", "N ", "AN"}) {
         begin({12, 7, 12});
         const std::size_t before = beeps();

@@ -171,6 +171,7 @@ struct SizeCase {
 };
 
 TEST_F(Setup, SizeAnswersOutsideTwoToEighteenAreRefused) {
+    device.set_answer_time(1'000'000);
     const SizeCase cases[] = {
         {{L("1"), L("19"), L("18.6"), L("a"), L("100000"), L(""), L("-3"), L("1.6")}, 2, 7},
         {{L("18.4")}, 18, 0},

@@ -19,6 +19,10 @@ inline constexpr std::size_t KEY_BUFFER_SIZE = 256;
 // The beep's tone: 144 cycles of the PC timer's 1193182/2048 Hz, in microseconds.
 inline constexpr std::int64_t BEEP_US = 144 * 2048 * 1'000'000LL / 1'193'182;
 
+// About a second of tones may wait; a beep asked for beyond that is dropped,
+// so that a paste of refused keys does not beep for hours.
+inline constexpr std::int64_t BEEP_QUEUE_US = 1'000'000;
+
 class Device {
 public:
     virtual ~Device() = default;

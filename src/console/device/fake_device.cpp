@@ -60,6 +60,7 @@ void FakeDevice::wait_for_key(std::deque<Key>& keys) {
     deliver_due(keys);
     while (keys.empty()) {
         if (!batches_.empty()) {
+            now_us_ += answer_time_us_;
             for (const Item& item : batches_.front()) deliver(item, keys);
             batches_.pop_front();
         } else if (!timed_.empty()) {

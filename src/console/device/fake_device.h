@@ -35,6 +35,11 @@ public:
     void type_at(std::int64_t at_us, Key key);
     // Ctrl+Break at the virtual time `at_us`.
     void ctrl_break_at(std::int64_t at_us);
+    // Virtual time that passes before each batch arrives, as a person takes
+    // a moment to answer (none by default).
+    void set_answer_time(std::int64_t us) { answer_time_us_ = us; }
+    // Lets virtual time pass at once.
+    void pass_time(std::int64_t us) { now_us_ += us; }
 
     // Called when the program waits for a key and the script is empty: it
     // sees the screen as last presented and answers with keys (none: the
@@ -84,6 +89,7 @@ private:
     Responder responder_;
     std::vector<Timed> timed_;  // kept in order of time
     std::int64_t now_us_ = 0;
+    std::int64_t answer_time_us_ = 0;
     bool stop_ = false;
     TimeOfDay time_of_day_;
     bool record_frames_ = false;

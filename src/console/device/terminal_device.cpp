@@ -26,8 +26,6 @@ constexpr std::string_view ENTER_ALTERNATE_SCREEN = "\x1b[?1049h";
 // main screen comes back: a terminal without an alternate screen (GNU screen's
 // default) is left clean too.
 constexpr std::string_view LEAVE_ALTERNATE_SCREEN = "\x1b[0m\x1b[2J\x1b[H\x1b[?25h\x1b[?1049l";
-// About a second of tones may wait; a beep asked for beyond that is dropped.
-constexpr std::int64_t BEEP_QUEUE_US = 1'000'000;
 
 bool g_device_active = false;
 
@@ -366,16 +364,7 @@ void TerminalDevice::dispatch(std::deque<Key>& keys) {
 
 bool TerminalDevice::stop_requested() { return stop_presses_ > 0 || terminal_signals::stop_requested(); }
 
-void TerminalDevice::sound_beep(std::int64_t start_us) {
-    const std::int64_t now = now_us();
-    // Where the tones already waiting end. After a flood of beeps the
-    // console's reckoning lies far ahead; the next beep sounds from here.
-    const std::int64_t free_at = std::max(now, last_beep_us_ + BEEP_US);
-    const std::int64_t start = start_us - now >= BEEP_QUEUE_US ? free_at : std::max(start_us, free_at);
-    if (start - now >= BEEP_QUEUE_US) return;
-    last_beep_us_ = start;
-    beeps_.push_back(start);
-}
+void TerminalDevice::sound_beep(std::int64_t start_us) { beeps_.push_back(start_us); }
 
 std::string TerminalDevice::due_beeps() {
     std::string bells;

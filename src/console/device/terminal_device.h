@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,5 +83,4 @@ private:
     bool too_small_ = false;
     int stop_presses_ = 0;  // Ctrl+C typed
     std::deque<std::int64_t> beeps_;  // start times, in order
-    std::int64_t last_beep_us_ = std::numeric_limits<std::int64_t>::min() / 2;
 };
