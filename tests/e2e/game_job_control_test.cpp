@@ -127,7 +127,13 @@ TEST_F(GameUnderBash, InTheBackgroundItWaitsWithoutCpuUntilFg) {
     shell.send("bg\r");
     // Continued in the background, the game cannot take the terminal back:
     // it is stopped again (SIGTTOU), and stays so.
-    ASSERT_TRUE(shell.wait_for_text("ended' &")) << shell.screen_text();
+    // bash echoes the job with its " &" (wrapped where the path is long) and
+    // prompts again.
+    ASSERT_TRUE(shell.wait_until([&] {
+        const std::string text = shell.screen_text();
+        const std::size_t at = text.rfind("$ bg");
+        return at != std::string::npos && text.find('&', at) != std::string::npos && last_line(shell) == "$";
+    })) << shell.screen_text();
     shell.settle(200ms);
     shell.send("jobs\r");
     ASSERT_TRUE(shell.wait_for_text("$ jobs\n[1]+  Stopped")) << shell.screen_text();
