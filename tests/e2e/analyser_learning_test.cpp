@@ -35,14 +35,7 @@ void change_number(PtyProgram& p, int place, int current, int value) {
 TEST(AnalyserLearningE2E, APositionTypedANumberChangedTwiceThenTheEnd) {
     PtyProgram p(analyser_options());
     ASSERT_TRUE(shows(p, {{1, " ΖΕΡΒΟΚΑΝΤ - ΑΝΑΛΥΣΗ ΘΕΣΗΣ"}, {23, "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2"}}));
-    p.send("2");
-    ASSERT_TRUE(shows(p, {{21, "Πόσους αριθμούς έχει η θέση που θέλετε να αναλύσετε;"}, {22, "Από 1 μέχρι 18?"}},
-                      22, 17));
-    p.send("3\r");
-    for (int n : {3, 4, 5}) {
-        ASSERT_TRUE(shows(p, {{22, "Αριθμός " + std::to_string(n - 2) + " ( Από 0 μέχρι 99 ) ?"}}, 22, 32));
-        p.send(std::to_string(n) + "\r");
-    }
+    enter_analyser_position(p, {3, 4, 5});
     ASSERT_TRUE(shows(p, {{21, "Το XOR δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."}, {23, NEXT_QUESTION}}));
     EXPECT_EQ(p.row_text(2), columns({{34, " 1 <-"}, {40, " 3"}, {51, "  0  0  0  0  0  1  1"}}));
 

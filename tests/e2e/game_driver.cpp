@@ -248,6 +248,18 @@ void answer_setup(PtyProgram& p, const Setup& setup) {
     ASSERT_TRUE(shows_board(p, setup.variant, setup.numbers));
 }
 
+void enter_analyser_position(PtyProgram& p, const std::vector<int>& numbers) {
+    p.send("2");
+    ASSERT_TRUE(shows(p, {{21, "Πόσους αριθμούς έχει η θέση που θέλετε να αναλύσετε;"}, {22, "Από 1 μέχρι 18?"}},
+                      22, 17));
+    p.send(std::to_string(numbers.size()) + "\r");
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const std::string place = std::to_string(i + 1);
+        ASSERT_TRUE(shows(p, {{22, "Αριθμός " + place + " ( Από 0 μέχρι 99 ) ?"}}, 22, 31 + static_cast<int>(place.size())));
+        p.send(std::to_string(numbers[i]) + "\r");
+    }
+}
+
 void end_by_stop_request(PtyProgram& p, std::string_view key) {
     p.send("\x03");
     p.send(key);

@@ -74,6 +74,10 @@ void go_to_setup(PtyProgram& p);
 // moves first (the board drawn above it).
 void answer_setup(PtyProgram& p, const Setup& setup);
 
+// At kestrima.prg's variant question: the variant where the last mover wins,
+// then `numbers`, each at its question, up to the analysis.
+void enter_analyser_position(PtyProgram& p, const std::vector<int>& numbers);
+
 // Ctrl+C, then `key`, which must lead the program to print: it ends there
 // with status 0 and the terminal as it was.
 void end_by_stop_request(PtyProgram& p, std::string_view key);

@@ -69,14 +69,7 @@ TEST(GameHandOverE2E, MenuOneRunsTheAnalyserInTheGamesPlace) {
     EXPECT_TRUE(p.alternate_screen());
 
     // 3, 4, 5 in the variant where the last mover wins: replace 3 by 1.
-    p.send("2");
-    ASSERT_TRUE(shows(p, {{21, "Πόσους αριθμούς έχει η θέση που θέλετε να αναλύσετε;"}, {22, "Από 1 μέχρι 18?"}},
-                      22, 17));
-    p.send("3\r");
-    for (int n : {3, 4, 5}) {
-        ASSERT_TRUE(shows(p, {{22, "Αριθμός " + std::to_string(n - 2) + " ( Από 0 μέχρι 99 ) ?"}}, 22, 32));
-        p.send(std::to_string(n) + "\r");
-    }
+    enter_analyser_position(p, {3, 4, 5});
     ASSERT_TRUE(shows(p, {{23, "Για άλλη θέση πατήστε 1, για τέλος πατήστε 2, για αλλαγή ενός αριθμού πατήστε 3"}}));
     EXPECT_EQ(p.row_text(1), columns({{2, "Ο παίκτης που θα παίξει τελευταίος ΚΕΡΔΙΖΕΙ"},
                                       {51, " 64 32 16  8  4  2  1"}}));
