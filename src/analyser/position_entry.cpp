@@ -38,7 +38,7 @@ static_assert(NEXT_QUESTION.size() <= 79);
 
 constexpr std::string_view PLACE_QUESTION = "Ποιον αριθμό θέλετε να αλλάξετε; Δώστε τη σειρά του, από πάνω προς τα κάτω."_cp;
 constexpr std::string_view PLACE_RANGE = "Σειρά ( Από 1 μέχρι"_cp;
-constexpr std::string_view VALUE_IS = "Ο αριθμός"_cp;
+constexpr std::string_view VALUE_IS = "Ο αριθμός της σειράς"_cp;
 constexpr std::string_view VALUE_NOW = "είναι τώρα"_cp;
 constexpr std::string_view VALUE_QUESTION = "Νέα τιμή ( Από 0 μέχρι 99 ) "_cp;
 

@@ -251,7 +251,7 @@ TEST_F(Analyser, ChangingOneNumberShowsTheNewAnalysisAtOnce) {
         const std::string r22 = cp737::to_utf8(f.text(22));
         place_asked |= r21.starts_with("Ποιον αριθμό θέλετε να αλλάξετε;") &&
                        r22.starts_with("Σειρά ( Από 1 μέχρι 3 ) ? ") && cp737::to_utf8(f.text(2, 40, 41)) == " 3";
-        value_asked |= r21.starts_with("Ο αριθμός 1 είναι τώρα 3 ") &&
+        value_asked |= r21.starts_with("Ο αριθμός της σειράς 1 είναι τώρα 3 ") &&
                        r22.starts_with("Νέα τιμή ( Από 0 μέχρι 99 ) ? ");
     }
     EXPECT_TRUE(place_asked);

@@ -26,7 +26,7 @@ void change_number(PtyProgram& p, int place, int current, int value) {
                           {22, "Σειρά ( Από 1 μέχρι 3 ) ?"}},
                       22, 27));
     p.send(std::to_string(place) + "\r");
-    ASSERT_TRUE(shows(p, {{21, "Ο αριθμός " + std::to_string(place) + " είναι τώρα " + std::to_string(current)},
+    ASSERT_TRUE(shows(p, {{21, "Ο αριθμός της σειράς " + std::to_string(place) + " είναι τώρα " + std::to_string(current)},
                           {22, "Νέα τιμή ( Από 0 μέχρι 99 ) ?"}},
                       22, 31));
     p.send(std::to_string(value) + "\r");

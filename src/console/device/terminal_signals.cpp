@@ -42,8 +42,9 @@ const char* g_screen_text = nullptr;
 std::size_t g_screen_length = 0;
 std::atomic<bool> g_screen_armed{false};
 
-// Only async-signal-safe calls: write, tcsetattr, sigaction, raise.
-void on_fatal_signal(int sig) {
+// The terminal's screen and mode put back, once, with async-signal-safe calls
+// only (write, tcsetattr).
+void emergency_restore() {
     if (g_screen_armed.exchange(false)) {
         const char* p = g_screen_text;
         std::size_t left = g_screen_length;
@@ -61,6 +62,11 @@ void on_fatal_signal(int sig) {
         while (tcsetattr(g_mode_fd, TCSANOW, &g_mode) != 0 && errno == EINTR) {
         }
     }
+}
+
+// Only async-signal-safe calls: write, tcsetattr, raise.
+void on_fatal_signal(int sig) {
+    emergency_restore();
     // The handler was reset to the default on entry (SA_RESETHAND) and the
     // signal is not blocked in it (SA_NODEFER): this ends the process.
     raise(sig);
@@ -75,8 +81,10 @@ void on_signal(int sig) {
         case SIGCONT: g_continued = true; break;
         default:
             // A second terminating signal means the main flow did not get to
-            // act on the first: take the default action now.
+            // act on the first (it may be stuck writing to the terminal):
+            // restore what can be restored and take the default action now.
             if (g_fatal.exchange(sig) != 0) {
+                emergency_restore();
                 std::signal(sig, SIG_DFL);
                 std::raise(sig);
             }
