@@ -72,7 +72,9 @@ function widthFor(height) {
 
 function fit() {
   const ratio = window.devicePixelRatio || 1;
-  const width = Math.floor(window.innerWidth * ratio), height = Math.floor(window.innerHeight * ratio);
+  // The layout viewport's size: on a phone innerWidth can grow with content.
+  const view = document.documentElement;
+  const width = Math.floor(view.clientWidth * ratio), height = Math.floor(view.clientHeight * ratio);
   let h = Math.max(2, Math.floor(height / ROWS));
   while (h > 2 && COLUMNS * widthFor(h) > width) --h;
   cellHeight = h;
@@ -80,9 +82,10 @@ function fit() {
   screenEl.style.setProperty("--cw", `${cellWidth}px`);
   screenEl.style.setProperty("--ch", `${cellHeight}px`);
   screenEl.style.setProperty("--fs", `${cellHeight / BOX_SPAN}px`);
-  screenEl.style.left = `${Math.floor((width - COLUMNS * cellWidth) / 2) / ratio}px`;
-  screenEl.style.top = `${Math.floor((height - ROWS * cellHeight) / 2) / ratio}px`;
-  screenEl.style.transform = ratio === 1 ? "" : `scale(${1 / ratio})`;
+  // Placed by the transform alone: a left or top in CSS pixels would be
+  // rounded to layout units, off the device pixel grid at ratios like 1.25.
+  const left = Math.floor((width - COLUMNS * cellWidth) / 2), top = Math.floor((height - ROWS * cellHeight) / 2);
+  screenEl.style.transform = `translate(${left / ratio}px, ${top / ratio}px)` + (ratio === 1 ? "" : ` scale(${1 / ratio})`);
   placeCursor();
 }
 
@@ -414,8 +417,9 @@ keysEl.addEventListener("input", () => {
 });
 
 // On click, not pointerdown: the press's own default would take the focus back.
-screenEl.addEventListener("pointerdown", unlockAudio);
-screenEl.addEventListener("click", () => keysEl.focus({ preventScroll: true }));
+// Anywhere on the page: on a tall phone most of it lies around the screen.
+document.addEventListener("pointerdown", unlockAudio);
+document.addEventListener("click", () => keysEl.focus({ preventScroll: true }));
 
 window.addEventListener("resize", fit);
 fit();

@@ -94,9 +94,11 @@ test("the shipped font draws every character of the title, the help pages and th
 });
 
 test("whole-pixel cells scaled to the window at any size, keeping their shape, with no scroll bars", async () => {
-  const sizes = [[1280, 720, 1], [800, 600, 1], [1920, 1080, 1], [640, 400, 1], [333, 777, 1], [1000, 700, 1.5], [900, 500, 2]];
-  for (const [width, height, deviceScaleFactor] of sizes) {
-    const { page } = await openGame(env, { viewport: { width, height, deviceScaleFactor } });
+  const sizes = [[1280, 720, 1], [800, 600, 1], [1920, 1080, 1], [640, 400, 1], [333, 777, 1], [1000, 700, 1.5],
+                 [900, 500, 2], [1366, 768, 1.25], [390, 844, 3, "a phone"], [844, 390, 3, "a phone"]];
+  for (const [width, height, deviceScaleFactor, phone] of sizes) {
+    const viewport = { width, height, deviceScaleFactor, isMobile: Boolean(phone), hasTouch: Boolean(phone) };
+    const { page } = await openGame(env, { viewport });
     await showsTitle(page);
     // In device pixels.
     const m = await page.evaluate(() => {
@@ -108,9 +110,11 @@ test("whole-pixel cells scaled to the window at any size, keeping their shape, w
       const round = (x) => (Math.abs(x * k - Math.round(x * k)) <= k / 64 ? Math.round(x * k) : x * k);
       return { sw: round(s.width), sh: round(s.height), cw: round(c.width), ch: round(c.height),
                left: round(s.left), top: round(s.top), scrollW: d.scrollWidth, scrollH: d.scrollHeight,
-               cssW: innerWidth, cssH: innerHeight, w: Math.floor(innerWidth * k), h: Math.floor(innerHeight * k) };
+               cssW: d.clientWidth, cssH: d.clientHeight, w: Math.floor(d.clientWidth * k), h: Math.floor(d.clientHeight * k) };
     });
-    const at = `${width}x${height} at ${deviceScaleFactor}`;
+    const at = `${width}x${height} at ${deviceScaleFactor}${phone ? `, ${phone}` : ""}`;
+    // The window as asked (a phone's layout viewport must not grow with the screen).
+    assert.equal(m.cssW, width, at);
     assert.ok(Number.isInteger(m.left) && Number.isInteger(m.top), `${at}: placed at ${m.left},${m.top}`);
     assert.ok(Number.isInteger(m.cw) && Number.isInteger(m.ch), `${at}: cell ${m.cw}x${m.ch}`);
     assert.equal(m.sw, 80 * m.cw, at);
