@@ -23,7 +23,6 @@ const START_OK = 0, START_NOT_FOUND = 1, START_NOT_RUNNABLE = 2;
 // The beep: 1193182/1492 Hz for 144 cycles of the 1193182/2048 Hz clock.
 const BEEP_HZ = 1193182 / 1492;
 const BEEP_SECONDS = (144 * 2048) / 1193182;
-const BEEP_QUEUE_SECONDS = 1;
 
 // The end of a program, in code page 737 characters only.
 const ENDED_TEXT = "Το πρόγραμμα τελείωσε.";
@@ -187,8 +186,8 @@ function takeKey() {
 
 function beep(startMs) {
   if (!audio) return;  // silent until the first key or tap
+  // The console never asks for more than about a second of tones ahead.
   const start = audio.currentTime + Math.max(0, (startMs - performance.now()) / 1000);
-  if (start - audio.currentTime > BEEP_QUEUE_SECONDS) return;
   const tone = audio.createOscillator();
   const gain = audio.createGain();
   tone.type = "square";

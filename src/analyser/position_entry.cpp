@@ -108,7 +108,7 @@ void change_one_number(TextConsole& con, GameState& g) {
     });
     // Not a move of the game: any number may take any value, so the position
     // is started afresh, its statistics counted again.
-    for (std::int16_t q = 1; q <= g.size; ++q) g.start_numbers[index_of(q)] = g.current_numbers[index_of(q)];
+    g.start_numbers = g.current_numbers;
     g.start_numbers[index_of(p)] = value;
     assign_start_statistics(g);
     start_game(g);

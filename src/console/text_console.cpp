@@ -155,9 +155,7 @@ void TextConsole::drop_excess_keys() {
 }
 
 Key TextConsole::poll_key() {
-    device_.collect_keys(keys_);
-    drop_excess_keys();
-    if (keys_.empty()) return Key{};
+    if (!key_waiting()) return Key{};
     Key key = std::move(keys_.front());
     keys_.pop_front();
     return key;

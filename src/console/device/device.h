@@ -53,9 +53,8 @@ public:
     virtual bool stop_requested() = 0;
 
     // Sounds the beep tone starting at `start_us` (monotonic; never earlier
-    // than the previous beep's end, which the console sees to). A device may
-    // drop it while about a second of tones waits, and then sounds the next
-    // one from the end of what waits rather than from `start_us`.
+    // than the previous beep's end, and never more than BEEP_QUEUE_US ahead:
+    // the console sees to both).
     virtual void sound_beep(std::int64_t start_us) = 0;
 
     virtual TimeOfDay time_of_day() = 0;

@@ -50,25 +50,22 @@ termios make_raw(termios t) {
 // The terminal calls, retried when a signal interrupts them. In the
 // background a mode change stops the process (SIGTTOU) until it is in the
 // foreground again; the SIGCONT then interrupts the call, which is retried.
+template <typename Call>
+int retried(Call call) {
+    int r;
+    while ((r = call()) != 0 && errno == EINTR) {
+    }
+    return r;
+}
+
 int set_mode(int fd, const termios& mode) {
-    int r;
-    while ((r = tcsetattr(fd, TCSANOW, &mode)) != 0 && errno == EINTR) {
-    }
-    return r;
+    return retried([&] { return tcsetattr(fd, TCSANOW, &mode); });
 }
-
 int get_mode(int fd, termios& mode) {
-    int r;
-    while ((r = tcgetattr(fd, &mode)) != 0 && errno == EINTR) {
-    }
-    return r;
+    return retried([&] { return tcgetattr(fd, &mode); });
 }
-
 bool window_size(int fd, winsize& ws) {
-    int r;
-    while ((r = ioctl(fd, TIOCGWINSZ, &ws)) != 0 && errno == EINTR) {
-    }
-    return r == 0;
+    return retried([&] { return ioctl(fd, TIOCGWINSZ, &ws); }) == 0;
 }
 
 enum class WriteResult { DONE, INTERRUPTED, FAILED };
@@ -117,8 +114,7 @@ TerminalDevice::TerminalDevice(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(o
         apply(Step::SIGNALS);
         apply(Step::RAW_MODE);
         // Keys typed before the program started are not answers to it.
-        while (tcflush(in_fd_, TCIFLUSH) != 0 && errno == EINTR) {
-        }
+        retried([&] { return tcflush(in_fd_, TCIFLUSH); });
         apply(Step::ALTERNATE_SCREEN);
         check_size();
     } catch (...) {
@@ -188,7 +184,7 @@ void TerminalDevice::service() {
         restore();
         throw TerminalEnded{128 + sig};
     }
-    if (stop_presses_ + terminal_signals::stop_requests() >= 2) end_at_once();
+    if (second_stop_request()) end_at_once();
     if (terminal_signals::take_suspend()) suspend();
     if (terminal_signals::take_continued()) {
         // Stopped and continued from outside: the shell may have changed the
@@ -202,6 +198,9 @@ void TerminalDevice::service() {
         check_size();
     }
 }
+
+// Ctrl+C pressed or SIGINT sent, twice in all.
+bool TerminalDevice::second_stop_request() const { return stop_presses_ + terminal_signals::stop_requests() >= 2; }
 
 // A second Ctrl+C while the first still waits: the player means it now.
 void TerminalDevice::end_at_once() {
@@ -351,7 +350,8 @@ void TerminalDevice::dispatch(std::deque<Key>& keys) {
                 if (!too_small_ && keys.size() < KEY_BUFFER_SIZE) keys.push_back(std::move(decoded_[i].key));
                 break;
             case InputKind::STOP_REQUEST:
-                if (++stop_presses_ + terminal_signals::stop_requests() >= 2) {
+                ++stop_presses_;
+                if (second_stop_request()) {
                     decoded_.clear();
                     end_at_once();
                 }

@@ -56,6 +56,7 @@ private:
 
     void service();  // acts on what the signal handlers recorded
     void suspend();
+    bool second_stop_request() const;
     [[noreturn]] void end_at_once();
     void check_size();
     void repaint();
