@@ -1,8 +1,9 @@
 # The direction of dependency between the layers, as an allow-list: every
 # project include of a file must name a header of a layer the file may use.
-# The console's own files see only the device's interface; the device under
-# it may use the whole console; the screens, the game's flow and the analyser
-# see the console but not the device, except the mains that create one.
+# The console's own files see only the device's interface (console/device.h);
+# the device under it may use the whole console; the screens, the game's flow
+# and the analyser see the console but not the device, not even its
+# interface, except the mains that create one.
 # Run as: cmake -DSRC=<src dir> -P check_layers.cmake
 get_filename_component(SRC "${SRC}" ABSOLUTE)
 if(NOT IS_DIRECTORY "${SRC}")
@@ -10,7 +11,7 @@ if(NOT IS_DIRECTORY "${SRC}")
 endif()
 
 set(console_headers "console/[a-z0-9_]+\\.h")
-set(allowed_console "${console_headers}|console/device/device\\.h")
+set(allowed_console "${console_headers}")
 set(allowed_device "${console_headers}|console/device/[a-z0-9_]+\\.h")
 set(allowed_game "game/[a-z0-9_]+\\.h")
 set(allowed_screens "${console_headers}|${allowed_game}|screens/[a-z0-9_]+\\.h")
@@ -39,7 +40,8 @@ foreach(f ${files})
   file(STRINGS ${SRC}/${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line ${includes})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
-    if(NOT header MATCHES "^(${allowed_${layer}})$")
+    if(NOT header MATCHES "^(${allowed_${layer}})$" OR
+       (header STREQUAL "console/device.h" AND layer MATCHES "^(screens|app|analyser)$"))
       list(APPEND failures "${f}: ${line}")
     endif()
   endforeach()

@@ -5,8 +5,8 @@
 # Files of a tree that respects the layers, as "path|include,include".
 set(clean_tree
   "console/text_console.h|console/keys.h,console/screen.h"
-  "console/text_console.cpp|console/text_console.h,console/device/device.h"
-  "console/device/terminal_device.cpp|console/device/device.h,console/text_console.h"
+  "console/text_console.cpp|console/text_console.h,console/device.h"
+  "console/device/terminal_device.cpp|console/device.h,console/text_console.h"
   "game/moves.cpp|game/game_state.h"
   "screens/board.cpp|screens/board.h,console/text_console.h,game/game_state.h"
   "app/run_program.cpp|app/run_program.h,screens/title.h"
@@ -18,7 +18,7 @@ set(clean_tree
 
 # Includes that cross a layer, as "file|include".
 set(planted
-  "screens/board.cpp|console/device/device.h"
+  "screens/board.cpp|console/device.h"
   "screens/board.cpp|console/device/terminal_device.h"
   "screens/board.cpp|app/run_program.h"
   "app/run_program.cpp|console/device/fake_device.h"

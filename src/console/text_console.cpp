@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "console/device/device.h"
+#include "console/device.h"
 #include "console/keys.h"
 
 TextConsole::TextConsole(Device& device) : device_(device) {}

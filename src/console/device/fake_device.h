@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/device/device.h"
+#include "console/device.h"
 
 class FakeDevice : public Device {
 public:

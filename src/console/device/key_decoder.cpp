@@ -15,13 +15,6 @@ constexpr std::size_t MAX_SEQUENCE = 16;
 constexpr std::size_t MAX_STRING = 512;
 constexpr char32_t C1_CSI = 0x9B;
 
-enum Scan : std::uint8_t {
-    SHIFT_TAB = 15,
-    F1 = 59, F2, F3, F4, F5, F6, F7, F8, F9, F10,
-    HOME = 71, UP = 72, PAGE_UP = 73, LEFT = 75, RIGHT = 77,
-    END = 79, DOWN = 80, PAGE_DOWN = 81, INSERT = 82, DELETE = 83,
-    F11 = 133, F12 = 134,
-};
 
 void key(std::vector<DecodedInput>& out, unsigned char ch) {
     out.push_back({InputKind::KEY, Key(1, static_cast<char>(ch))});
@@ -34,16 +27,16 @@ void extended(std::vector<DecodedInput>& out, std::uint8_t scan) {
 // The scan code of a letter-final key (CSI and SS3 share most of them), 0 if none.
 std::uint8_t letter_scan(char final) {
     switch (final) {
-        case 'A': case 'a': return UP;
-        case 'B': case 'b': return DOWN;
-        case 'C': case 'c': return RIGHT;
-        case 'D': case 'd': return LEFT;
-        case 'H': return HOME;
-        case 'F': return END;
-        case 'P': return F1;
-        case 'Q': return F2;
-        case 'R': return F3;
-        case 'S': return F4;
+        case 'A': case 'a': return SCAN_UP;
+        case 'B': case 'b': return SCAN_DOWN;
+        case 'C': case 'c': return SCAN_RIGHT;
+        case 'D': case 'd': return SCAN_LEFT;
+        case 'H': return SCAN_HOME;
+        case 'F': return SCAN_END;
+        case 'P': return SCAN_F1;
+        case 'Q': return SCAN_F2;
+        case 'R': return SCAN_F3;
+        case 'S': return SCAN_F4;
         default: return 0;
     }
 }
@@ -51,24 +44,24 @@ std::uint8_t letter_scan(char final) {
 // The VT220 / rxvt `ESC [ n ~` numbers.
 std::uint8_t tilde_scan(int n) {
     switch (n) {
-        case 1: case 7: return HOME;
-        case 2: return INSERT;
-        case 3: return DELETE;
-        case 4: case 8: return END;
-        case 5: return PAGE_UP;
-        case 6: return PAGE_DOWN;
-        case 11: return F1;
-        case 12: return F2;
-        case 13: return F3;
-        case 14: return F4;
-        case 15: return F5;
-        case 17: return F6;
-        case 18: return F7;
-        case 19: return F8;
-        case 20: return F9;
-        case 21: return F10;
-        case 23: return F11;
-        case 24: return F12;
+        case 1: case 7: return SCAN_HOME;
+        case 2: return SCAN_INS;
+        case 3: return SCAN_DEL;
+        case 4: case 8: return SCAN_END;
+        case 5: return SCAN_PGUP;
+        case 6: return SCAN_PGDN;
+        case 11: return SCAN_F1;
+        case 12: return SCAN_F2;
+        case 13: return SCAN_F3;
+        case 14: return SCAN_F4;
+        case 15: return SCAN_F5;
+        case 17: return SCAN_F6;
+        case 18: return SCAN_F7;
+        case 19: return SCAN_F8;
+        case 20: return SCAN_F9;
+        case 21: return SCAN_F10;
+        case 23: return SCAN_F11;
+        case 24: return SCAN_F12;
         default: return 0;
     }
 }
@@ -110,9 +103,9 @@ bool is_c1_string_introducer(char32_t cp) { return cp == 0x90 || cp == 0x98 || c
 // st's keys when the keypad is not in application mode, bare and modified
 // (its Ctrl+Delete, `CSI M`, is read as the X10 mouse report it also is).
 std::uint8_t st_scan(std::string_view params, char final) {
-    if ((params == "4" && (final == 'h' || final == 'l')) || (params.empty() && final == 'L')) return INSERT;
-    if ((params.empty() && final == 'P') || (params == "2" && final == 'K')) return DELETE;
-    if (params == "2" && final == 'J') return HOME;
+    if ((params == "4" && (final == 'h' || final == 'l')) || (params.empty() && final == 'L')) return SCAN_INS;
+    if ((params.empty() && final == 'P') || (params == "2" && final == 'K')) return SCAN_DEL;
+    if (params == "2" && final == 'J') return SCAN_HOME;
     return 0;
 }
 
@@ -241,7 +234,7 @@ void KeyDecoder::escape_byte(unsigned char b, std::vector<DecodedInput>& out) {
     if (state_ == State::LINUX_F) {
         state_ = State::GROUND;
         if (b >= 'A' && b <= 'E') {
-            extended(out, static_cast<std::uint8_t>(F1 + (b - 'A')));
+            extended(out, static_cast<std::uint8_t>(SCAN_F1 + (b - 'A')));
         } else if (b < 0x20 || b >= 0x80) {
             feed_byte(b, out);  // a control acts, a non-ASCII byte stands by itself
         }
@@ -353,7 +346,7 @@ void KeyDecoder::finish_escape(char final, std::vector<DecodedInput>& out) {
     const bool lower = final >= 'a' && final <= 'z';
     if (lower && !sequence_.empty()) return;
     if (csi && final == 'Z') {
-        extended(out, SHIFT_TAB);
+        extended(out, SCAN_SHIFT_TAB);
     } else if (auto scan = letter_scan(final)) {
         extended(out, scan);
     } else if (!csi) {

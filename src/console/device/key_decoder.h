@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/device/device.h"
+#include "console/device.h"
 
 enum class InputKind : std::uint8_t { KEY, STOP_REQUEST, SUSPEND };
 

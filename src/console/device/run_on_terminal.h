@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "console/device/device.h"
+#include "console/device.h"
 
 // Returns the exit status: 0 after a normal end or the stop request, 2 when
 // standard input or output is not a terminal, 1 after an error (its message

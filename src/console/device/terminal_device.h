@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/device/device.h"
+#include "console/device.h"
 #include "console/device/key_decoder.h"
 #include "console/device/renderer.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/device/device.h"
+#include "console/device.h"
 
 // Thrown once the page holds the next program, ready to start it: the
 // running program unwinds and ends, and the page starts the other.
