@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/device.h"
+#include "console/keys.h"
 
 enum class InputKind : std::uint8_t { KEY, STOP_REQUEST, SUSPEND };
 
