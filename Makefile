@@ -22,10 +22,12 @@ play: configure
 	./$(BUILD)/zervokant
 
 deps:
-	./scripts/install-deps
+	@./scripts/install-deps
 
-test: deps build
-	ctest --preset $(PRESET) --test-dir $(BUILD) -j $(JOBS)
+# One line of progress, then each failure in full and a one-line summary;
+# every log is kept in $(BUILD)/test-logs.
+test: deps
+	@./scripts/run-tests $(PRESET) $(BUILD) $(JOBS) $(CMAKE_FLAGS)
 
 # The web edition: `make web` builds build-web/site and serves it at
 # http://127.0.0.1:8080/ until Ctrl+C; `make test-web` runs the browser tests.
