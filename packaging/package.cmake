@@ -42,6 +42,16 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/zervokant.png
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zervokant)
 
+# A stripped install also drops the compilers' notes (.comment), as Debian's
+# own packaging does; it runs after the programs' install rules.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program zervokant kestrima.prg)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ZK_INSTALL_GAMESDIR}/\${program}\")
+    endforeach()
+  endif()")
+
 # The Debian package: build/zervokant_<version>_<arch>.deb.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zervokant)
