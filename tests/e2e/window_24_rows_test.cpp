@@ -122,6 +122,19 @@ TEST(Window24RowsE2E, TheAnalyserAt80x24ShowsRows1To24AsAt80x25) {
     end_by_stop_request(t.short_window, "1");
 }
 
+// The hand-over keeps the window: the analyser plays in 80x24 too.
+TEST(Window24RowsE2E, MenuOneHandsOverToTheAnalyserAt80x24) {
+    Twins t(game_options());
+    ASSERT_TRUE(t.step("", shows_title));
+    ASSERT_TRUE(t.step(" ", shows_menu));
+    ASSERT_TRUE(t.step("1\r", [](PtyProgram& p) {
+        return shows(p, {{1, " ΖΕΡΒΟΚΑΝΤ - ΑΝΑΛΥΣΗ ΘΕΣΗΣ"}, {23, "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2"}});
+    }));
+    EXPECT_EQ(t.short_window.output().find("It needs"), std::string::npos);
+    end_by_stop_request(t.full, "2");
+    end_by_stop_request(t.short_window, "2");
+}
+
 // 79x24 and 80x23 are too small: the notice, and Ctrl+C twice quits there.
 TEST(Window24RowsE2E, BelowEightyBy24TheNoticeSaysHowToQuit) {
     PtyProgram p(in_window(game_options(), 24));
