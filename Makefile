@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The build tool under make need not report each directory it enters.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: build configure play test deps web web-build test-web measure-web
+.PHONY: build configure play test deps deb check-deb web web-build test-web measure-web
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -22,10 +22,22 @@ play: configure
 	./$(BUILD)/zervokant
 
 deps:
-	./scripts/install-deps
+	@./scripts/install-deps
 
-test: deps build
-	ctest --preset $(PRESET) --test-dir $(BUILD) -j $(JOBS)
+# One line of progress, then each failure in full and a one-line summary;
+# every log is kept in $(BUILD)/test-logs.
+test: deps
+	@./scripts/run-tests $(PRESET) $(BUILD) $(JOBS) $(CMAKE_FLAGS)
+
+# The Debian package: $(BUILD)/zervokant_<version>_<arch>.deb, and its checks
+# (lintian, desktop-file-validate, appstreamcli, the files it holds).
+deb: build
+	@./scripts/install-deps --deb
+	cd $(BUILD) && cpack -G DEB
+
+check-deb: deb
+	@./scripts/install-deps --deb-check
+	./scripts/check-deb $(BUILD)
 
 # The web edition: `make web` builds build-web/site and serves it at
 # http://127.0.0.1:8080/ until Ctrl+C; `make test-web` runs the browser tests.

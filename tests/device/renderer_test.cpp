@@ -26,6 +26,7 @@ struct TerminalModel {
     bool reverse = false;  // the cell gets the colours the other way round
     bool pending_wrap = false;
     bool visible = true;
+    int rows = SCREEN_ROWS;  // the window's: 24 leaves row 25 out
 
     void feed(std::string_view bytes) {
         std::size_t i = 0;
@@ -48,7 +49,7 @@ struct TerminalModel {
                 screen.cursor_column = std::max(1, screen.cursor_column - 1);
                 ++i;
             } else if (b == '\n') {
-                ASSERT_LT(screen.cursor_row, SCREEN_ROWS) << "a line feed would scroll";
+                ASSERT_LT(screen.cursor_row, rows) << "a line feed would scroll";
                 ++screen.cursor_row;
                 pending_wrap = false;
                 ++i;
@@ -67,7 +68,7 @@ struct TerminalModel {
 
     void print(std::uint8_t ch) {
         if (pending_wrap) {
-            ASSERT_LT(screen.cursor_row, SCREEN_ROWS) << "writing past the last cell would scroll";
+            ASSERT_LT(screen.cursor_row, rows) << "writing past the last cell would scroll";
             ++screen.cursor_row;
             screen.cursor_column = 1;
             pending_wrap = false;
@@ -104,6 +105,7 @@ struct TerminalModel {
         pending_wrap = false;
         switch (final) {
             case 'H':
+                ASSERT_LE(arg(0, 1), rows) << "a row the window lacks";
                 screen.cursor_row = arg(0, 1);
                 screen.cursor_column = arg(1, 1);
                 break;
@@ -120,7 +122,7 @@ struct TerminalModel {
                 screen.cursor_row = std::max(1, screen.cursor_row - arg(0, 1));
                 break;
             case 'B':
-                screen.cursor_row = std::min(SCREEN_ROWS, screen.cursor_row + arg(0, 1));
+                screen.cursor_row = std::min(rows, screen.cursor_row + arg(0, 1));
                 break;
             case 'J':
                 ASSERT_EQ(arg(0, 0), 2);
@@ -145,16 +147,18 @@ struct TerminalModel {
         }
     }
 
-    // Whether the terminal shows `want` (cells, and the cursor when visible).
+    // Whether the terminal shows `want` (cells, and the cursor when visible),
+    // on the rows the window has.
     void expect_shows(const Screen& want) const {
-        for (int r = 1; r <= SCREEN_ROWS; ++r)
+        for (int r = 1; r <= rows; ++r)
             for (int c = 1; c <= SCREEN_COLUMNS; ++c) {
                 Cell w = want.at(r, c);
                 if (w.ch < 32 || w.ch == 127) w.ch = ' ';
                 ASSERT_EQ(screen.at(r, c), w) << "row " << r << " column " << c;
             }
-        EXPECT_EQ(visible, want.cursor_visible);
-        if (want.cursor_visible) {
+        const bool cursor_shown = want.cursor_visible && want.cursor_row <= rows;
+        EXPECT_EQ(visible, cursor_shown);
+        if (cursor_shown) {
             EXPECT_FALSE(pending_wrap);
             EXPECT_EQ(screen.cursor_row, want.cursor_row);
             EXPECT_EQ(screen.cursor_column, want.cursor_column);
@@ -325,31 +329,56 @@ TEST(Renderer, CursorPlacedAndShownAtTheEnd) {
     EXPECT_EQ(r.render(s), "\x1b[10;20H\x1b[?25h");
 }
 
+// In a window of 25 rows, and of 24, where row 25 must never be addressed
+// (the terminal would put it on row 24) and a cursor there is hidden.
 TEST(Renderer, RandomFramesReplayToTheScreen) {
-    std::mt19937 rng(12345);
-    Renderer r;
-    TerminalModel t;
-    Screen s;
-    const std::string chars = std::string("ab 1#") + std::string("αΩάς═║╔"_cp) + "\x01";
-    for (int frame = 0; frame < 300; ++frame) {
-        const int changes = static_cast<int>(rng() % 40);
-        for (int i = 0; i < changes; ++i) {
-            Cell c{static_cast<std::uint8_t>(chars[rng() % chars.size()]), static_cast<std::uint8_t>(rng() % 16),
-                   rng() % 4 == 0, static_cast<std::uint8_t>(rng() % 8)};
-            if (rng() % 2) c.fg = 7, c.bg = 0, c.blink = false;  // runs of the same pen
-            s.at(static_cast<int>(rng() % 25) + 1, static_cast<int>(rng() % 80) + 1) = c;
+    for (const int rows : {SCREEN_ROWS, SCREEN_ROWS - 1}) {
+        SCOPED_TRACE(testing::Message() << rows << " rows");
+        std::mt19937 rng(12345);
+        Renderer r;
+        r.set_rows(rows);
+        TerminalModel t;
+        t.rows = rows;
+        Screen s;
+        const std::string chars = std::string("ab 1#") + std::string("αΩάς═║╔"_cp) + "\x01";
+        for (int frame = 0; frame < 300; ++frame) {
+            const int changes = static_cast<int>(rng() % 40);
+            for (int i = 0; i < changes; ++i) {
+                Cell c{static_cast<std::uint8_t>(chars[rng() % chars.size()]), static_cast<std::uint8_t>(rng() % 16),
+                       rng() % 4 == 0, static_cast<std::uint8_t>(rng() % 8)};
+                if (rng() % 2) c.fg = 7, c.bg = 0, c.blink = false;  // runs of the same pen
+                s.at(static_cast<int>(rng() % 25) + 1, static_cast<int>(rng() % 80) + 1) = c;
+            }
+            s.cursor_row = static_cast<int>(rng() % 25) + 1;
+            s.cursor_column = static_cast<int>(rng() % 80) + 1;
+            s.cursor_visible = rng() % 3 != 0;
+            if (frame % 97 == 0) {
+                r.invalidate();
+                t = TerminalModel{};
+                t.rows = rows;
+            }
+            t.feed(r.render(s));
+            t.expect_shows(s);
+            if (HasFatalFailure()) FAIL() << "frame " << frame;
         }
-        s.cursor_row = static_cast<int>(rng() % 25) + 1;
-        s.cursor_column = static_cast<int>(rng() % 80) + 1;
-        s.cursor_visible = rng() % 3 != 0;
-        if (frame % 97 == 0) {
-            r.invalidate();
-            t = TerminalModel{};
-        }
-        t.feed(r.render(s));
-        t.expect_shows(s);
-        if (HasFatalFailure()) FAIL() << "frame " << frame;
     }
+}
+
+// From 24 rows to 25: the next frame is the whole screen, row 25 included.
+TEST(Renderer, GrowingTo25RowsRepaintsWhole) {
+    Renderer r;
+    Screen s = title_screen();
+    put(s, 25, 1, "row 25");
+    r.set_rows(SCREEN_ROWS - 1);
+    const std::string small = r.render(s);
+    EXPECT_EQ(small.find("row 25"), std::string::npos);
+    EXPECT_EQ(r.render(s), "") << "nothing changed within the window";
+    r.set_rows(SCREEN_ROWS);
+    const std::string whole = r.render(s);
+    EXPECT_EQ(whole.rfind("\x1b[0m\x1b[2J", 0), 0u);
+    TerminalModel t;
+    t.feed(whole);
+    t.expect_shows(s);
 }
 
 TEST(Renderer, TooSmallNoticeThenFullRepaint) {
@@ -357,8 +386,9 @@ TEST(Renderer, TooSmallNoticeThenFullRepaint) {
     Screen s = title_screen();
     r.render(s);
     const std::string notice = r.render_too_small(24, 70);
-    EXPECT_NE(notice.find("80x25"), std::string::npos);
+    EXPECT_NE(notice.find("80x24"), std::string::npos);
     EXPECT_NE(notice.find("70x24"), std::string::npos);
+    EXPECT_NE(notice.find("Ctrl+C twice"), std::string::npos) << "how to quit";
     EXPECT_NE(notice.find(cp737::to_utf8("Το παράθυρο είναι πολύ μικρό."_cp)), std::string::npos);
     EXPECT_NE(notice.find("too small"), std::string::npos);
     const std::string again = r.render(s);

@@ -1,4 +1,4 @@
-// A window made smaller than 80x25 during a game: the notice, the game going
+// A window made smaller than 80x24 during a game: the notice, the game going
 // on meanwhile, and the whole screen back as it was once the window is large again.
 #include <gtest/gtest.h>
 
@@ -25,9 +25,9 @@ std::string picture(const PtyProgram& p) {
 
 testing::AssertionResult shows_notice(PtyProgram& p, int rows, int columns) {
     const std::string now = std::to_string(columns) + "x" + std::to_string(rows) + ".";
-    if (!p.wait_for_text("It needs 80x25, now " + now))
+    if (!p.wait_for_text("It needs 80x24, now " + now))
         return testing::AssertionFailure() << "no notice for " << now << "\n" << p.screen_text();
-    if (p.screen_text().find("Χρειάζεται 80x25, τώρα " + now) == std::string::npos)
+    if (p.screen_text().find("Χρειάζεται 80x24, τώρα " + now) == std::string::npos)
         return testing::AssertionFailure() << "no Greek notice\n" << p.screen_text();
     if (p.screen_text().find("Ο παίκτης") != std::string::npos)
         return testing::AssertionFailure() << "the board is still shown\n" << p.screen_text();
@@ -45,8 +45,8 @@ TEST(GameResizeE2E, ASmallWindowShowsTheNoticeAndThenTheScreenAsItWas) {
         const auto mark = MarkWatch::computer(p);
         p.send("2");
         ASSERT_TRUE(p.wait_until([&] { return !mark.sightings().empty(); }, SLIDE_TIMEOUT));
-        p.resize(24, 80);
-        ASSERT_TRUE(shows_notice(p, 24, 80));
+        p.resize(23, 80);
+        ASSERT_TRUE(shows_notice(p, 23, 80));
         p.resize(25, 80);
         ASSERT_TRUE(shows_number_question(p));
         EXPECT_TRUE(mark.slid(2, 43, COMPUTER_MARK_COLUMN, 2));

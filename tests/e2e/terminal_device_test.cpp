@@ -225,9 +225,9 @@ TEST(TerminalDeviceE2E, SmallWindowShowsTheNoticeAndTheScreenComesBackWhole) {
     p.send("a");
     ASSERT_TRUE(shows_last_key(p, 1, "97"));
 
-    p.resize(24, 80);
-    ASSERT_TRUE(p.wait_for_text("now 80x24."));
-    EXPECT_NE(p.screen_text().find("Χρειάζεται 80x25, τώρα 80x24."), std::string::npos) << p.screen_text();
+    p.resize(23, 80);
+    ASSERT_TRUE(p.wait_for_text("now 80x23."));
+    EXPECT_NE(p.screen_text().find("Χρειάζεται 80x24, τώρα 80x23."), std::string::npos) << p.screen_text();
     EXPECT_EQ(p.screen_text().find("probe ready"), std::string::npos);
     p.resize(20, 70);
     ASSERT_TRUE(p.wait_for_text("now 70x20."));
@@ -238,7 +238,7 @@ TEST(TerminalDeviceE2E, SmallWindowShowsTheNoticeAndTheScreenComesBackWhole) {
     p.resize(25, 80);
     ASSERT_TRUE(shows_sample(p));
     EXPECT_EQ(p.row_text(5), "keys: 1 last: 97");
-    EXPECT_EQ(p.screen_text().find("80x25"), std::string::npos);
+    EXPECT_EQ(p.screen_text().find("80x24"), std::string::npos);
     EXPECT_EQ(p.row_text(24), "row 24");
     EXPECT_EQ(p.cell(25, 80).text, "Z");
     EXPECT_NE(p.output().find("\x1b[2J", before), std::string::npos) << "a full repaint";
@@ -262,9 +262,9 @@ TEST(TerminalDeviceE2E, DroppingKeysAlsoDropsALoneEscStillBeingDecoded) {
 
 TEST(TerminalDeviceE2E, TooSmallFromTheStart) {
     PtyProgram::Options options = probe({"keys"});
-    options.rows = 24;
+    options.rows = 23;
     PtyProgram p(options);
-    ASSERT_TRUE(p.wait_for_text("now 80x24."));
+    ASSERT_TRUE(p.wait_for_text("now 80x23."));
     p.resize(25, 80);
     ASSERT_TRUE(shows_sample(p));
     p.send("q");

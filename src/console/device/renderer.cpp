@@ -60,6 +60,12 @@ void Renderer::invalidate() {
     cursor_visible_ = -1;
 }
 
+void Renderer::set_rows(int rows) {
+    if (rows == rows_) return;
+    rows_ = rows;
+    invalidate();
+}
+
 std::string Renderer::render(const Screen& screen) {
     std::string out;
     if (!valid_) {
@@ -67,7 +73,7 @@ std::string Renderer::render(const Screen& screen) {
         out += "\x1b[0m\x1b[2J";
         pen_known_ = false;
     }
-    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+    for (int row = 1; row <= rows_; ++row) {
         for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
             const Cell& cell = screen.at(row, column);
             if (valid_ && cell == sent_.at(row, column)) continue;
@@ -79,11 +85,13 @@ std::string Renderer::render(const Screen& screen) {
     }
     valid_ = true;
     // A hidden cursor is left where the drawing ended: placing it would cost
-    // bytes in every frame of an animation for nothing to see.
-    if (screen.cursor_visible) move_to(out, screen, screen.cursor_row, screen.cursor_column);
-    if (cursor_visible_ != static_cast<int>(screen.cursor_visible)) {
-        out += screen.cursor_visible ? "\x1b[?25h" : "\x1b[?25l";
-        cursor_visible_ = screen.cursor_visible;
+    // bytes in every frame of an animation for nothing to see. A cursor on a
+    // row the window lacks is hidden.
+    const bool visible = screen.cursor_visible && screen.cursor_row <= rows_;
+    if (visible) move_to(out, screen, screen.cursor_row, screen.cursor_column);
+    if (cursor_visible_ != static_cast<int>(visible)) {
+        out += visible ? "\x1b[?25h" : "\x1b[?25l";
+        cursor_visible_ = visible;
     }
     return out;
 }
@@ -192,9 +200,11 @@ std::string Renderer::render_too_small(int rows, int columns) {
     // Short lines, each placed by itself, so that a narrow window still shows them.
     const std::string lines[] = {
         cp737::to_utf8("Το παράθυρο είναι πολύ μικρό."_cp),
-        cp737::to_utf8("Χρειάζεται 80x25, τώρα "_cp) + now + ".",
+        cp737::to_utf8("Χρειάζεται 80x24, τώρα "_cp) + now + ".",
+        cp737::to_utf8("Τέλος: Ctrl+C δύο φορές."_cp),
         cp737::to_utf8("The window is too small."_cp),
-        cp737::to_utf8("It needs 80x25, now "_cp) + now + ".",
+        cp737::to_utf8("It needs 80x24, now "_cp) + now + ".",
+        cp737::to_utf8("To quit: Ctrl+C twice."_cp),
     };
     int row = 1;
     for (const std::string& line : lines) {

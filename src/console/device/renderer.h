@@ -17,8 +17,14 @@ public:
     // (start, resume, resize).
     void invalidate();
 
-    // A notice for a window smaller than 80x25, in Greek and English, with the
-    // size needed and the size now. Invalidates, so the board comes back whole.
+    // How many rows of the screen the window shows: 25, or 24 in a window of
+    // 24 rows, where row 25 (which the program never prints in) is left out.
+    // A change invalidates.
+    void set_rows(int rows);
+
+    // A notice for a window smaller than 80x24, in Greek and English, with the
+    // size needed, the size now and how to quit. Invalidates, so the board
+    // comes back whole.
     std::string render_too_small(int rows, int columns);
 
 private:
@@ -43,6 +49,7 @@ private:
     void put_cell(std::string& out, const Cell& cell, int row, int column);
 
     Screen sent_;          // what the terminal shows, when `valid_`
+    int rows_ = SCREEN_ROWS;
     bool valid_ = false;
     bool pen_known_ = false;
     Pen pen_;  // what the next cell written gets

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/cp737.h"
 #include "console/device/terminal_device.h"
@@ -17,6 +19,15 @@ int run_on_terminal(const std::function<void(Device&)>& program) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fprintf(stderr, "This program needs a terminal. %s\n",
                      cp737::to_utf8("Το πρόγραμμα χρειάζεται τερματικό."_cp).c_str());
+        return 2;
+    }
+    // The screen is drawn with cursor addressing and colours: a terminal that
+    // says it has neither would show the sequences as text.
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0' || std::string_view(term) == "dumb") {
+        std::fprintf(stderr, "This program needs a terminal with cursor addressing and colours (TERM is %s). %s\n",
+                     term == nullptr ? "unset" : *term == '\0' ? "empty" : term,
+                     cp737::to_utf8("Το πρόγραμμα χρειάζεται τερματικό με θέση δρομέα και χρώματα."_cp).c_str());
         return 2;
     }
     std::optional<TerminalDevice> device;

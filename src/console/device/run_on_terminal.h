@@ -7,6 +7,7 @@
 #include "console/device.h"
 
 // Returns the exit status: 0 after a normal end or the stop request, 2 when
-// standard input or output is not a terminal, 1 after an error (its message
+// standard input or output is not a terminal or TERM is unset, empty or
+// "dumb" (the terminal untouched), 1 after an error (its message
 // on standard error), 128 + the signal after a terminating signal or hang-up.
 int run_on_terminal(const std::function<void(Device&)>& program);

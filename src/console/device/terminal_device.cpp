@@ -219,17 +219,19 @@ void TerminalDevice::suspend() {
     check_size();
 }
 
-// Shows the notice when the window is smaller than 80x25, or the screen
-// (repainted whole) when it is large enough again or was resized.
+// Shows the notice when the window is smaller than 80x24, or the screen
+// (repainted whole) when it is large enough again or was resized. At 80x24
+// row 25 is left out: the program never prints in it.
 void TerminalDevice::check_size() {
     winsize ws{};
     const bool known = window_size(out_fd_, ws) && ws.ws_row > 0 && ws.ws_col > 0;
-    const bool small = known && (ws.ws_row < SCREEN_ROWS || ws.ws_col < SCREEN_COLUMNS);
+    const bool small = known && (ws.ws_row < SCREEN_ROWS - 1 || ws.ws_col < SCREEN_COLUMNS);
     if (small) {
         too_small_ = true;
         send(renderer_.render_too_small(ws.ws_row, ws.ws_col));
         return;
     }
+    renderer_.set_rows(known && ws.ws_row < SCREEN_ROWS ? SCREEN_ROWS - 1 : SCREEN_ROWS);
     if (too_small_) renderer_.invalidate();
     too_small_ = false;
     repaint();

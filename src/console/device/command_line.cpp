@@ -1,0 +1,68 @@
+// read_command_line: GNU's conventions for a program that takes no arguments
+// but --help and --version.
+#include "console/device/command_line.h"
+
+#include <string>
+
+namespace {
+
+// Whether `arg` is `option` or a prefix of it long enough to name only it
+// ("--h" for "--help"; the two options differ from their third character).
+bool names(std::string_view arg, std::string_view option) {
+    return arg.size() >= 3 && arg.size() <= option.size() && option.substr(0, arg.size()) == arg;
+}
+
+int print_help(const ProgramUsage& usage, std::FILE* out) {
+    std::string text;
+    text += "Χρήση / Usage: ";
+    text += usage.name;
+    text += " [--help | --version]\n\n";
+    text += usage.description;
+    text += '\n';
+    text += usage.keys;
+    if (!usage.files.empty()) {
+        text += '\n';
+        text += usage.files;
+    }
+    text += "\nΕγχειρίδιο / Manual: man 6 ";
+    text += usage.name;
+    text += '\n';
+    std::fputs(text.c_str(), out);
+    return 0;
+}
+
+int print_version(const ProgramUsage& usage, std::FILE* out) {
+    std::fprintf(out, "%.*s %.*s\n", static_cast<int>(usage.name.size()), usage.name.data(),
+                 static_cast<int>(program_version().size()), program_version().data());
+    return 0;
+}
+
+}  // namespace
+
+std::string_view program_version() { return ZK_VERSION; }
+
+std::optional<int> read_command_line(int argc, const char* const argv[], const ProgramUsage& usage,
+                                     std::FILE* out, std::FILE* err) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        int status;
+        if (names(arg, "--help")) {
+            status = print_help(usage, out);
+        } else if (names(arg, "--version")) {
+            status = print_version(usage, out);
+        } else {
+            const std::string name(usage.name);
+            std::fprintf(err, "%s: unknown argument '%.*s' (άγνωστο όρισμα); try '%s --help'\n", name.c_str(),
+                         static_cast<int>(arg.size()), arg.data(), name.c_str());
+            return 2;
+        }
+        // Output that did not get out (a full disk, a closed pipe) is a failure.
+        if (std::fflush(out) != 0 || std::ferror(out)) {
+            std::fprintf(err, "%.*s: write error (σφάλμα εγγραφής)\n", static_cast<int>(usage.name.size()),
+                         usage.name.data());
+            return 1;
+        }
+        return status;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The test runner behind `make test`, on small projects of its own: a failure
+# shown in full with a non-zero status, a pass in short lines, and no tests
+# at all refused.
+#   run_tests_test.sh RUN_TESTS WORK_DIR
+set -uo pipefail
+run_tests=$1 work=$2
+rm -rf "$work"
+mkdir -p "$work"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# project NAME CMAKE_LINES...: a project without a compiler whose tests are
+# the given add_test lines, with a preset as strict as the real one.
+project() {
+    local dir=$work/$1
+    shift
+    mkdir -p "$dir"
+    { echo 'cmake_minimum_required(VERSION 3.21)'
+      echo 'project(runner_check LANGUAGES NONE)'
+      echo 'enable_testing()'
+      printf '%s\n' "$@"; } >"$dir/CMakeLists.txt"
+    cat >"$dir/CMakePresets.json" <<'JSON'
+{"version": 3,
+ "configurePresets": [{"name": "default", "binaryDir": "${sourceDir}/build"}],
+ "testPresets": [{"name": "default", "configurePreset": "default",
+                  "output": {"outputOnFailure": true}, "execution": {"noTestsAction": "error"}}]}
+JSON
+}
+
+run() {  # run NAME: runs the runner in that project, into NAME.out; sets status
+    (cd "$work/$1" && "$run_tests" default build 2) >"$work/$1.out" 2>&1
+    status=$?
+}
+
+wide=$(printf 'x%.0s' $(seq 1 120))
+project failing \
+    'add_test(NAME passes COMMAND true)' \
+    "add_test(NAME breaks COMMAND sh -c \"echo first line; echo $wide; exit 3\")"
+run failing
+out=$work/failing.out
+[ "$status" -ne 0 ] || fail "a failing test gave status 0"
+grep -q '^FAILED breaks: Failed' "$out" || fail "no FAILED header for the failing test"
+grep -q '^first line$' "$out" || fail "the failing test's output is missing"
+grep -qx "$wide" "$out" || fail "the failing test's long line is not shown whole"
+grep -q 'passes' "$out" && fail "the passing test is named"
+tail -1 "$out" | grep -q '^1 of 2 tests passed, 1 FAILED in ' || fail "summary: $(tail -1 "$out")"
+
+project passing 'add_test(NAME one COMMAND true)' 'add_test(NAME two COMMAND true)'
+run passing
+out=$work/passing.out
+[ "$status" -eq 0 ] || fail "passing tests gave status $status"
+[ "$(wc -l <"$out")" -eq 1 ] || fail "more than the summary on success: $(cat "$out")"
+grep -q '^2 of 2 tests passed in ' "$out" || fail "summary: $(cat "$out")"
+awk 'length > 80 { exit 1 }' "$out" || fail "a line wider than 80 columns"
+
+project empty
+run empty
+[ "$status" -ne 0 ] || fail "no tests gave status 0"
+tail -1 "$work/empty.out" | grep -qx 'no tests ran' || fail "no tests: $(tail -1 "$work/empty.out")"
+
+project unbuildable 'message(FATAL_ERROR "planted configure error")'
+run unbuildable
+[ "$status" -ne 0 ] || fail "a configure error gave status 0"
+grep -q 'planted configure error' "$work/unbuildable.out" || fail "the configure error is not shown"
+
+if [ "$failures" -gt 0 ]; then
+    for f in "$work"/*.out; do echo "== $f"; cat "$f"; done
+    exit 1
+fi
+echo "test runner: all checks passed"
