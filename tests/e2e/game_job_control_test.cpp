@@ -1,84 +1,19 @@
 // Job control with a real interactive bash: Ctrl+Z stops the whole job even
 // when the game is not the shell's direct child, `bg` leaves it waiting
 // without CPU, `fg` brings it back whole; with no job control it goes on.
-#include <dirent.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "game_driver.h"
+#include "job_shell.h"
 
 namespace {
 
 using namespace game_e2e;
+using namespace job_shell;
 using namespace std::chrono_literals;
-
-// A process as /proc/<pid>/stat tells it.
-struct ProcessState {
-    pid_t pid = 0;
-    char state = '?';  // 'T' stopped, 'S' sleeping, 'R' running
-    long cpu_ticks = 0;  // user + system
-};
-
-// The process of session `session` whose command name is `name`.
-std::optional<ProcessState> find_process(pid_t session, const std::string& name) {
-    DIR* proc = opendir("/proc");
-    if (!proc) return std::nullopt;
-    std::optional<ProcessState> found;
-    while (dirent* entry = readdir(proc)) {
-        const std::string pid = entry->d_name;
-        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream file("/proc/" + pid + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        const auto open = stat.find('('), close = stat.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        if (stat.substr(open + 1, close - open - 1) != name) continue;
-        // After the name: state, ppid, pgrp, session, tty, tpgid, flags,
-        // minflt, cminflt, majflt, cmajflt, utime, stime.
-        std::istringstream rest(stat.substr(close + 2));
-        ProcessState s;
-        long ppid = 0, pgrp = 0, sid = 0, skip = 0, utime = 0, stime = 0;
-        rest >> s.state >> ppid >> pgrp >> sid;
-        for (int i = 0; i < 7; ++i) rest >> skip;
-        rest >> utime >> stime;
-        if (sid != session) continue;
-        s.pid = static_cast<pid_t>(std::stol(pid));
-        s.cpu_ticks = utime + stime;
-        found = s;
-    }
-    closedir(proc);
-    return found;
-}
-
-PtyProgram::Options interactive_bash() {
-    PtyProgram::Options options;
-    options.argv = {"/bin/bash", "--norc", "--noprofile", "-i"};
-    options.environment = {"TERM=xterm-256color", "LANG=C.UTF-8", "PS1=$ ", "PATH=/usr/bin:/bin",
-                           "HISTFILE=/dev/null"};
-    return options;
-}
-
-// The last row with text on it.
-std::string last_line(const PtyProgram& p) {
-    for (int r = 25; r >= 1; --r)
-        if (!p.row_text(r).empty()) return p.row_text(r);
-    return {};
-}
-
-// The shell is back at its prompt on the main screen, the job reported stopped.
-testing::AssertionResult shell_reports_stopped(PtyProgram& p) {
-    const bool ok = p.wait_until([&] {
-        return !p.alternate_screen() && p.screen_text().find("Stopped") != std::string::npos && last_line(p) == "$";
-    });
-    if (ok) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "the shell did not report the job stopped:\n" << p.screen_text();
-}
 
 class GameUnderBash : public ::testing::Test {
 protected:
@@ -113,7 +48,7 @@ protected:
 
 TEST_F(GameUnderBash, CtrlZStopsTheJobAndFgRepaints) {
     shell.send("\x1a");
-    ASSERT_TRUE(shell_reports_stopped(shell));
+    ASSERT_TRUE(reports_stopped(shell));
     const auto game = find_process(shell.pid(), "zervokant");
     ASSERT_TRUE(game);
     EXPECT_EQ(game->state, 'T');
@@ -123,7 +58,7 @@ TEST_F(GameUnderBash, CtrlZStopsTheJobAndFgRepaints) {
 
 TEST_F(GameUnderBash, InTheBackgroundItWaitsWithoutCpuUntilFg) {
     shell.send("\x1a");
-    ASSERT_TRUE(shell_reports_stopped(shell));
+    ASSERT_TRUE(reports_stopped(shell));
     shell.send("bg\r");
     // Continued in the background, the game cannot take the terminal back:
     // it is stopped again (SIGTTOU), and stays so.

@@ -128,7 +128,7 @@ TerminalDevice::~TerminalDevice() { restore(); }
 void TerminalDevice::apply(Step step) {
     switch (step) {
         case Step::SIGNALS:
-            terminal_signals::install();
+            terminal_signals::install(in_fd_);
             break;
         case Step::RAW_MODE:
             if (set_mode(in_fd_, raw_) != 0) throw std::system_error(errno, std::generic_category(), "tcsetattr");

@@ -29,6 +29,7 @@ std::atomic<int> g_wake_write{-1};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
 int g_wake_read = -1;
+int g_terminal_fd = -1;
 bool g_installed = false;
 struct sigaction g_previous[COUNT];
 struct sigaction g_previous_fatal[FATAL_COUNT];
@@ -64,6 +65,13 @@ void emergency_restore() {
     }
 }
 
+// Whether this process group has the terminal. When that cannot be told
+// (the terminal is gone), the main flow decides as if it had.
+bool in_foreground() {
+    const pid_t foreground = tcgetpgrp(g_terminal_fd);
+    return foreground < 0 || foreground == getpgrp();
+}
+
 // Only async-signal-safe calls: write, tcsetattr, raise.
 void on_fatal_signal(int sig) {
     emergency_restore();
@@ -80,6 +88,10 @@ void on_signal(int sig) {
         case SIGTSTP: g_suspend = true; break;
         case SIGCONT: g_continued = true; break;
         default:
+            // Not the terminal's foreground (suspended, or after `bg`): the
+            // mode was given back at the suspend, and any terminal call would
+            // only stop the process again (SIGTTOU). End now, touching nothing.
+            if (!in_foreground()) _exit(128 + sig);
             // A second terminating signal means the main flow did not get to
             // act on the first (it may be stuck writing to the terminal):
             // restore what can be restored and take the default action now.
@@ -100,8 +112,9 @@ void on_signal(int sig) {
 
 }  // namespace
 
-void install() {
+void install(int terminal_fd) {
     if (g_installed) return;
+    g_terminal_fd = terminal_fd;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
     g_wake_read = fds[0];

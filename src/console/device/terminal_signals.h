@@ -12,8 +12,9 @@ namespace terminal_signals {
 // Installs the handlers (SIGINT, SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP,
 // SIGQUIT, and the fatal signals: SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
 // SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE)
-// and the self-pipe; clears every flag. Throws std::system_error.
-void install();
+// and the self-pipe; clears every flag. `terminal_fd` is the terminal whose
+// foreground a terminating signal asks about. Throws std::system_error.
+void install(int terminal_fd);
 // Puts the previous handlers back and closes the pipe. Safe to call twice.
 void uninstall() noexcept;
 
