@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <thread>
 #include <stdexcept>
 #include <utility>
 
@@ -189,6 +191,48 @@ void PtyProgram::resize(int rows, int columns) {
 
 void PtyProgram::signal(int sig) { kill(pid_, sig); }
 
+namespace {
+
+// Whether `sig` is pending for process `pid`, sent to it or to one thread.
+bool signal_pending(pid_t pid, int sig) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const unsigned long long bit = 1ULL << (sig - 1);
+    for (std::string line; std::getline(status, line);) {
+        if (!line.starts_with("ShdPnd:") && !line.starts_with("SigPnd:")) continue;
+        if (std::stoull(line.substr(7), nullptr, 16) & bit) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool PtyProgram::signal_taken(int sig, Timeout timeout) {
+    kill(pid_, sig);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (signal_pending(pid_, sig)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void PtyProgram::suspend_output(bool suspended) {
+    // Flow control acts on the side that writes: the program's, opened anew.
+    const int program_side = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (program_side < 0) throw std::runtime_error("cannot open the program's side of the terminal");
+    const int done = tcflow(program_side, suspended ? TCOOFF : TCOON);
+    close(program_side);
+    if (done != 0) throw std::runtime_error("tcflow failed");
+}
+
+bool PtyProgram::waits_on_terminal() const {
+    // The kernel's wait for room in the terminal's buffer.
+    std::ifstream wchan("/proc/" + std::to_string(pid_) + "/wchan");
+    std::string where;
+    std::getline(wchan, where);
+    return where == "wait_woken";
+}
+
 void PtyProgram::hang_up() {
     close(master_);
     master_ = -1;
@@ -288,6 +332,15 @@ std::optional<ProgramExit> PtyProgram::wait_exit(Timeout timeout) {
     }
     // What it wrote before it ended is all there to read.
     while (read_some(Timeout(0))) {
+    }
+    return exit_;
+}
+
+std::optional<ProgramExit> PtyProgram::wait_exit_unread(Timeout timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!reap(WNOHANG)) {
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return exit_;
 }

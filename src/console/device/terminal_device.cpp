@@ -70,20 +70,19 @@ bool window_size(int fd, winsize& ws) {
 
 enum class WriteResult { DONE, INTERRUPTED, FAILED };
 
-// Writes everything, over partial writes. EINTR is retried unless a
-// terminating signal is waiting to be acted on and `may_give_up` is set: the
-// restoring writes must get through whatever signal comes meanwhile.
-WriteResult write_all(int fd, std::string_view data, bool may_give_up = true) {
+// Writes everything, over partial writes, unless a terminating signal comes
+// meanwhile: the terminal may have stopped reading, and the signal is to be
+// acted on now, not once the bytes are out.
+WriteResult write_all(int fd, std::string_view data) {
     while (!data.empty()) {
+        if (terminal_signals::fatal_signal() != 0) return WriteResult::INTERRUPTED;
         const ssize_t n = write(fd, data.data(), data.size());
         if (n > 0) {
             data.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            if (may_give_up && terminal_signals::fatal_signal() != 0) return WriteResult::INTERRUPTED;
         } else if (n < 0 && errno == EAGAIN) {
             pollfd p{fd, POLLOUT, 0};
             poll(&p, 1, 100);
-        } else {
+        } else if (!(n < 0 && errno == EINTR)) {
             return WriteResult::FAILED;
         }
     }
@@ -151,7 +150,7 @@ void TerminalDevice::undo(Step step) noexcept {
             terminal_signals::disarm_mode_restore();
             break;
         case Step::ALTERNATE_SCREEN:
-            write_all(out_fd_, LEAVE_ALTERNATE_SCREEN, false);
+            terminal_signals::write_on_the_way_out(out_fd_, LEAVE_ALTERNATE_SCREEN);
             terminal_signals::disarm_screen_restore();
             break;
     }

@@ -2,11 +2,14 @@
 #include "console/device/terminal_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <system_error>
 
 namespace terminal_signals {
@@ -43,22 +46,19 @@ const char* g_screen_text = nullptr;
 std::size_t g_screen_length = 0;
 std::atomic<bool> g_screen_armed{false};
 
+constexpr std::int64_t WAY_OUT_WRITE_MS = 500;
+
+std::int64_t monotonic_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
 // The terminal's screen and mode put back, once, with async-signal-safe calls
-// only (write, tcsetattr).
+// only (clock_gettime, poll, write, tcsetattr).
 void emergency_restore() {
-    if (g_screen_armed.exchange(false)) {
-        const char* p = g_screen_text;
-        std::size_t left = g_screen_length;
-        while (left > 0) {
-            const ssize_t n = write(g_screen_fd, p, left);
-            if (n > 0) {
-                p += n;
-                left -= static_cast<std::size_t>(n);
-            } else if (!(n < 0 && errno == EINTR)) {
-                break;
-            }
-        }
-    }
+    if (g_screen_armed.exchange(false))
+        write_on_the_way_out(g_screen_fd, std::string_view(g_screen_text, g_screen_length));
     if (g_mode_armed.exchange(false)) {
         while (tcsetattr(g_mode_fd, TCSANOW, &g_mode) != 0 && errno == EINTR) {
         }
@@ -111,6 +111,24 @@ void on_signal(int sig) {
 }
 
 }  // namespace
+
+bool write_on_the_way_out(int fd, std::string_view bytes) noexcept {
+    const std::int64_t deadline = monotonic_ms() + WAY_OUT_WRITE_MS;
+    while (!bytes.empty()) {
+        const std::int64_t left = deadline - monotonic_ms();
+        if (left <= 0) return false;
+        pollfd p{fd, POLLOUT, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || (p.revents & POLLOUT) == 0) return false;
+        // The terminal has room for at least one byte: a write of one never
+        // blocks, however little more it takes.
+        const ssize_t n = write(fd, bytes.data(), 1);
+        if (n == 1) bytes.remove_prefix(1);
+        else if (!(n < 0 && (errno == EINTR || errno == EAGAIN))) return false;
+    }
+    return true;
+}
 
 void install(int terminal_fd) {
     if (g_installed) return;

@@ -30,6 +30,12 @@ void disarm_mode_restore() noexcept;
 void arm_screen_restore(int fd, std::string_view text) noexcept;
 void disarm_screen_restore() noexcept;
 
+// Writes `bytes` to the terminal on the way out, giving up once it has taken
+// nothing for about half a second in all (a reader that stopped, output
+// suspended); signals meanwhile do not cut the wait short. Whether all got
+// out. Async-signal-safe: the handlers use it too.
+bool write_on_the_way_out(int fd, std::string_view bytes) noexcept;
+
 // Stops the whole process group as a job-control shell expects (SIGTSTP at
 // its default action). Returns once the process runs again, or at once in an
 // orphaned group, where the kernel drops the signal.
