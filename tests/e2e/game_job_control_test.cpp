@@ -1,6 +1,6 @@
 // Job control with a real interactive bash: Ctrl+Z stops the whole job even
 // when the game is not the shell's direct child, `bg` leaves it waiting
-// without CPU, `fg` brings it back whole; with no job control it goes on.
+// without CPU, `fg` brings it back whole; with no job control it goes on, the terminal untouched.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -84,22 +84,26 @@ TEST_F(GameUnderBash, InTheBackgroundItWaitsWithoutCpuUntilFg) {
     end_game();
 }
 
-// Started straight on the terminal, the game leads its own session: there is
-// no shell to take the terminal, so Ctrl+Z gives the terminal back for a
-// moment and the game goes on.
-TEST(GameJobControlE2E, WithoutJobControlCtrlZStopsNothing) {
-    PtyProgram p(game_options());
-    ASSERT_TRUE(shows_title(p));
-    const std::size_t before = p.output().size();
-    p.send("\x1a");
-    EXPECT_FALSE(p.wait_stopped(300ms));
-    ASSERT_TRUE(shows_title(p));
-    EXPECT_NE(p.output().find("\x1b[?1049l", before), std::string::npos) << "the terminal was given back";
-    EXPECT_NE(p.output().find("\x1b[2J", p.output().find("\x1b[?1049h", before)), std::string::npos)
-        << "then a full repaint";
-    p.send("\r");
-    ASSERT_TRUE(shows_help_page(p, 1));
-    end_by_stop_request(p, "x");
+// Started straight on the terminal the game leads its own session, and under
+// `sh -c` it shares the shell's group: either way no shell can continue it,
+// the kernel would drop the stop, and Ctrl+Z leaves the terminal as it is, so
+// that a Ctrl+\\ typed right after it is a key like any other.
+TEST(GameJobControlE2E, WithoutJobControlCtrlZLeavesTheTerminalAlone) {
+    for (const bool under_sh : {false, true}) {
+        SCOPED_TRACE(under_sh ? "under sh -c" : "leading its session");
+        PtyProgram::Options options = game_options();
+        if (under_sh) options.argv = {"/bin/sh", "-c", built("zervokant") + "; echo the game has ended"};
+        PtyProgram p(options);
+        ASSERT_TRUE(shows_title(p));
+        const std::size_t before = p.output().size();
+        p.send("\x1a");
+        p.send("\x1c");
+        // The Ctrl+\\ is the key that leaves the title.
+        ASSERT_TRUE(shows_menu(p));
+        EXPECT_FALSE(p.wait_exit(300ms)) << "Ctrl+\\ ended the game";
+        EXPECT_EQ(p.output().find("\x1b[?1049l", before), std::string::npos) << "the terminal was given back";
+        end_by_stop_request(p, "\r");
+    }
 }
 
 }  // namespace

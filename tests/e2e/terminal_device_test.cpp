@@ -288,8 +288,8 @@ TEST(TerminalDeviceE2E, StoppedAndContinuedFromOutsideRepaints) {
 }
 
 // The probe leads its own session, so its process group is orphaned: the
-// suspend gives the terminal back, the kernel drops the stop, and it goes on.
-TEST(TerminalDeviceE2E, SuspendWithoutJobControlGivesTheTerminalBackAndGoesOn) {
+// kernel would drop the stop, so the terminal is not given back at all.
+TEST(TerminalDeviceE2E, SuspendWithoutJobControlLeavesTheTerminalAlone) {
     for (const bool by_key : {true, false}) {
         SCOPED_TRACE(by_key ? "Ctrl+Z" : "SIGTSTP");
         PtyProgram p(probe({"keys"}));
@@ -298,13 +298,9 @@ TEST(TerminalDeviceE2E, SuspendWithoutJobControlGivesTheTerminalBackAndGoesOn) {
         ASSERT_TRUE(shows_last_key(p, 1, "97"));
         const std::size_t before = p.output().size();
         if (by_key) p.send("\x1a");
-        else p.signal(SIGTSTP);
+        else ASSERT_TRUE(p.signal_taken(SIGTSTP));
         EXPECT_FALSE(p.wait_stopped(300ms));
-        const std::size_t left = p.output().find("\x1b[2J\x1b[H\x1b[?25h\x1b[?1049l", before);
-        ASSERT_NE(left, std::string::npos) << "the screen cleared and left";
-        EXPECT_NE(p.output().find("\x1b[2J", p.output().find("\x1b[?1049h", left)), std::string::npos)
-            << "then a full repaint";
-        ASSERT_TRUE(p.wait_until([&] { return p.alternate_screen() && p.row_text(5) == "keys: 1 last: 97"; }));
+        EXPECT_EQ(p.output().find("\x1b[?1049l", before), std::string::npos) << "the screen was left";
         expect_raw(p);
         p.send("b");
         EXPECT_TRUE(shows_last_key(p, 2, "98"));

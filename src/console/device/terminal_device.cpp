@@ -208,6 +208,9 @@ void TerminalDevice::end_at_once() {
 }
 
 void TerminalDevice::suspend() {
+    // Where the kernel would drop the stop, the terminal is not given back
+    // even for a moment: a Ctrl+\ typed meanwhile would kill the game.
+    if (terminal_signals::stop_would_be_dropped()) return;
     leave_terminal();
     // The whole job stops, so that the shell sees it stopped even through
     // `make` or `sh -c`.

@@ -1,6 +1,7 @@
 // Signal handlers that only record: atomic flags and a byte in a self-pipe.
 #include "console/device/terminal_signals.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <time.h>
@@ -10,6 +11,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 #include <system_error>
 
 namespace terminal_signals {
@@ -194,6 +199,34 @@ void arm_screen_restore(int fd, std::string_view text) noexcept {
 }
 
 void disarm_screen_restore() noexcept { g_screen_armed = false; }
+
+bool stop_would_be_dropped() {
+    const pid_t group = getpgrp();
+    const pid_t session = getsid(0);
+    DIR* proc = opendir("/proc");
+    if (!proc) return false;
+    bool orphaned = true;
+    while (dirent* entry = readdir(proc)) {
+        const std::string pid = entry->d_name;
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream file("/proc/" + pid + "/stat");
+        const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // After the command name in parentheses: state, ppid, pgrp.
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 1));
+        char state = '?';
+        long parent = 0, member_group = 0;
+        if (!(rest >> state >> parent >> member_group) || member_group != group || state == 'Z') continue;
+        const auto parent_pid = static_cast<pid_t>(parent);
+        if (parent_pid > 0 && getpgid(parent_pid) != group && getsid(parent_pid) == session) {
+            orphaned = false;
+            break;
+        }
+    }
+    closedir(proc);
+    return orphaned;
+}
 
 void stop_process_group() noexcept {
     struct sigaction stop {};

@@ -36,6 +36,12 @@ void disarm_screen_restore() noexcept;
 // out. Async-signal-safe: the handlers use it too.
 bool write_on_the_way_out(int fd, std::string_view bytes) noexcept;
 
+// Whether the kernel would drop a stop of this process group: the group is
+// orphaned (no member has a parent in another group of the session, so no
+// job-control shell is there to continue it), as under `xterm -e` or
+// `tmux new`. When /proc cannot tell, false: stop as a shell expects.
+bool stop_would_be_dropped();
+
 // Stops the whole process group as a job-control shell expects (SIGTSTP at
 // its default action). Returns once the process runs again, or at once in an
 // orphaned group, where the kernel drops the signal.
