@@ -211,10 +211,12 @@ void TerminalDevice::suspend() {
     // Where the kernel would drop the stop, the terminal is not given back
     // even for a moment: a Ctrl+\ typed meanwhile would kill the game.
     if (terminal_signals::stop_would_be_dropped()) return;
+    const unsigned asked = terminal_signals::continues();
     leave_terminal();
     // The whole job stops, so that the shell sees it stopped even through
-    // `make` or `sh -c`.
-    terminal_signals::stop_process_group();
+    // `make` or `sh -c`; unless it was continued since the stop was asked
+    // (in the background, leaving the terminal stops it too, until `fg`).
+    if (terminal_signals::continues() == asked) terminal_signals::stop_process_group();
     // Running again (or never stopped): the SIGCONT, if any, is this resume.
     terminal_signals::take_continued();
     enter_terminal();

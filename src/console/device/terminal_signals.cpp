@@ -32,6 +32,7 @@ std::atomic<int> g_stop{0};
 std::atomic<bool> g_resized{false};
 std::atomic<bool> g_suspend{false};
 std::atomic<bool> g_continued{false};
+std::atomic<unsigned> g_continues{0};
 std::atomic<int> g_fatal{0};
 std::atomic<int> g_wake_write{-1};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
@@ -91,7 +92,13 @@ void on_signal(int sig) {
         case SIGINT: ++g_stop; break;
         case SIGWINCH: g_resized = true; break;
         case SIGTSTP: g_suspend = true; break;
-        case SIGCONT: g_continued = true; break;
+        case SIGCONT:
+            // A continue undoes every stop asked before it, as the kernel
+            // drops a stop signal still pending when SIGCONT comes.
+            g_suspend = false;
+            ++g_continues;
+            g_continued = true;
+            break;
         default:
             // Not the terminal's foreground (suspended, or after `bg`): the
             // mode was given back at the suspend, and any terminal call would
@@ -144,6 +151,7 @@ void install(int terminal_fd) {
     g_wake_write = fds[1];
     g_stop = 0;
     g_resized = g_suspend = g_continued = false;
+    g_continues = 0;
     g_fatal = 0;
     struct sigaction action {};
     action.sa_handler = on_signal;
@@ -251,5 +259,6 @@ int fatal_signal() { return g_fatal; }
 bool take_resized() { return g_resized.exchange(false); }
 bool take_suspend() { return g_suspend.exchange(false); }
 bool take_continued() { return g_continued.exchange(false); }
+unsigned continues() { return g_continues; }
 
 }  // namespace terminal_signals

@@ -57,5 +57,7 @@ int fatal_signal();
 bool take_resized();
 bool take_suspend();
 bool take_continued();
+// How many times SIGCONT came: a stop asked before the last continue is void.
+unsigned continues();
 
 }  // namespace terminal_signals
