@@ -93,6 +93,23 @@ const VTermScreenCallbacks SCREEN_CALLBACKS = {
 };
 }  // namespace
 
+namespace {
+
+// chdir, also to a path too long to name at once: then one name at a time.
+bool change_directory(const std::string& path) {
+    if (chdir(path.c_str()) == 0) return true;
+    if (errno != ENAMETOOLONG || !path.starts_with("/") || chdir("/") != 0) return false;
+    std::size_t at = 1;
+    while (at < path.size()) {
+        const std::size_t next = std::min(path.find('/', at), path.size());
+        if (next > at && chdir(path.substr(at, next - at).c_str()) != 0) return false;
+        at = next + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 PtyProgram::PtyProgram(Options options) : rows_(options.rows), columns_(options.columns) {
     if (options.argv.empty()) throw std::invalid_argument("no program to run");
     winsize ws{};
@@ -124,7 +141,7 @@ PtyProgram::PtyProgram(Options options) : rows_(options.rows), columns_(options.
             dup2(err, STDERR_FILENO);
             close(err);
         }
-        if (!options.working_directory.empty() && chdir(options.working_directory.c_str()) != 0) _exit(126);
+        if (!options.working_directory.empty() && !change_directory(options.working_directory)) _exit(126);
         if (options.stdin_not_a_terminal) {
             const int null = open("/dev/null", O_RDONLY);
             dup2(null, STDIN_FILENO);

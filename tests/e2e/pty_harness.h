@@ -58,7 +58,7 @@ public:
         int columns = 80;
         bool stdin_not_a_terminal = false;  // standard input from /dev/null
         std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8"};
-        std::string working_directory;  // empty: the test's own
+        std::string working_directory;  // empty: the test's own; may be longer than PATH_MAX
         std::string stderr_path;        // empty: standard error on the terminal too
         // false: the emulation ignores the alternate screen, as GNU screen
         // does by default, so the main screen shows what is drawn there.

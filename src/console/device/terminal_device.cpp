@@ -3,6 +3,7 @@
 #include "console/device/terminal_device.h"
 
 
+#include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -10,9 +11,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <limits>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -89,14 +93,64 @@ WriteResult write_all(int fd, std::string_view data) {
     return WriteResult::DONE;
 }
 
+// The running program's path from /proc/self/exe, whatever its length, or
+// empty (errno set). The kernel spells the link only up to PATH_MAX
+// (ENAMETOOLONG beyond): then the path is read from /proc/self/maps, as the
+// mapping that holds this very code.
+std::string program_path() {
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+        if (n < 0) break;
+        if (static_cast<std::size_t>(n) < path.size()) {
+            path.resize(static_cast<std::size_t>(n));
+            return path;
+        }
+        path.resize(path.size() * 2);  // perhaps cut short: read again
+    }
+    if (errno != ENAMETOOLONG) return {};
+    const auto here = reinterpret_cast<std::uintptr_t>(&program_path);
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        // start-end perms offset device inode path
+        std::istringstream fields(line);
+        std::uintptr_t start = 0, end = 0;
+        char dash = 0;
+        std::string perms, offset, device, inode;
+        if (!(fields >> std::hex >> start >> dash >> end >> perms >> offset >> device >> inode)) continue;
+        if (here < start || here >= end) continue;
+        std::string mapped;
+        std::getline(fields >> std::ws, mapped);
+        if (mapped.starts_with("/")) return mapped;
+    }
+    errno = ENAMETOOLONG;
+    return {};
+}
+
 // The directory the running program was started from, or empty (errno set).
 std::string program_directory() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return {};
-    const std::string exe(path, static_cast<std::size_t>(n));
+    const std::string exe = program_path();
     const auto slash = exe.rfind('/');
     return slash == std::string::npos ? std::string() : exe.substr(0, slash == 0 ? 1 : slash);
+}
+
+// A directory opened one name at a time, for a path too long to open whole;
+// -1 on failure (errno set).
+int open_long_directory(const std::string& path) {
+    int fd = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    std::size_t at = 0;
+    while (fd >= 0 && at < path.size()) {
+        const std::size_t next = std::min(path.find('/', at), path.size());
+        if (next > at) {
+            const int inner = openat(fd, path.substr(at, next - at).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            const int error = errno;
+            close(fd);
+            fd = inner;
+            errno = error;
+        }
+        at = next + 1;
+    }
+    return fd;
 }
 
 }  // namespace
@@ -393,16 +447,29 @@ StartFailure TerminalDevice::replace_program(const std::string& file_name) {
     const std::string directory = program_directory();
     if (directory.empty()) return {OWN_DIRECTORY, errno ? errno : ENOENT};
     const std::string path = directory + (directory == "/" ? "" : "/") + file_name;
+    // A path the kernel would refuse whole is reached from its directory,
+    // opened name by name. Shorter ones are run by their path, as a script
+    // needs (its interpreter is given the path).
+    const bool too_long = path.size() >= PATH_MAX;
+    const int directory_fd = too_long ? open_long_directory(directory) : AT_FDCWD;
+    if (too_long && directory_fd < 0) return {OWN_DIRECTORY, errno};
+    const char* const name = too_long ? file_name.c_str() : path.c_str();
     // Found and runnable before the terminal is touched at all.
-    if (access(path.c_str(), X_OK) != 0) return {CHECK_FILE, errno};
+    if (faccessat(directory_fd, name, X_OK, 0) != 0) {
+        const int error = errno;
+        if (too_long) close(directory_fd);
+        return {CHECK_FILE, error};
+    }
     // The next program finds the terminal in its ordinary mode, and the
     // screen (still the alternate one) as it is.
     set_mode(in_fd_, original_);
     char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    execv(path.c_str(), argv);
+    if (too_long) execveat(directory_fd, name, argv, environ, 0);
+    else execv(path.c_str(), argv);
     // An ENOENT here is not the file (it was found): its interpreter or
     // loader is missing.
     const int error = errno;
+    if (too_long) close(directory_fd);
     set_mode(in_fd_, raw_);
     return {START, error};
 }
