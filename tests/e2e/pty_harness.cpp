@@ -424,3 +424,7 @@ termios PtyProgram::terminal_mode() const {
     if (master_ < 0 || tcgetattr(master_, &t) != 0) throw std::runtime_error("the terminal is closed");
     return t;
 }
+
+void PtyProgram::set_terminal_mode(const termios& mode) {
+    if (master_ < 0 || tcsetattr(master_, TCSANOW, &mode) != 0) throw std::runtime_error("setting the mode failed");
+}

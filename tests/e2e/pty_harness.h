@@ -126,6 +126,8 @@ public:
     // The terminal's mode as it is now, and as it was before the program ran.
     termios terminal_mode() const;
     const termios& initial_mode() const { return initial_mode_; }
+    // Sets the terminal's mode from outside, as another program would.
+    void set_terminal_mode(const termios& mode);
 
 private:
     // Reads what arrives within `wait`; whether anything came.
