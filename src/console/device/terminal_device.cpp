@@ -31,6 +31,8 @@ constexpr std::string_view ENTER_ALTERNATE_SCREEN = "\x1b[?1049h";
 // default) is left clean too.
 constexpr std::string_view LEAVE_ALTERNATE_SCREEN = "\x1b[0m\x1b[2J\x1b[H\x1b[?25h\x1b[?1049l";
 
+constexpr int READS_PER_COLLECT = 64;
+
 bool g_device_active = false;
 
 std::int64_t monotonic_ns() {
@@ -155,9 +157,7 @@ int open_long_directory(const std::string& path) {
 
 }  // namespace
 
-TerminalDevice::TerminalDevice() : TerminalDevice(STDIN_FILENO, STDOUT_FILENO) {}
-
-TerminalDevice::TerminalDevice(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
+TerminalDevice::TerminalDevice() : in_fd_(STDIN_FILENO), out_fd_(STDOUT_FILENO) {
     if (g_device_active) throw std::logic_error("only one terminal device at a time");
     if (get_mode(in_fd_, original_) != 0) throw std::system_error(errno, std::generic_category(), "tcgetattr");
     raw_ = make_raw(original_);
@@ -232,7 +232,7 @@ void TerminalDevice::enter_terminal() {
     apply(Step::ALTERNATE_SCREEN);
 }
 
-void TerminalDevice::service() {
+void TerminalDevice::act_on_signals() {
     if (const int sig = terminal_signals::fatal_signal()) {
         restore();
         throw TerminalEnded{128 + sig};
@@ -309,14 +309,18 @@ void TerminalDevice::send(const std::string& bytes) {
         case WriteResult::INTERRUPTED:
             // The frame is not all out; the next one must not build on it.
             renderer_.invalidate();
-            service();
+            // Entered again when this write came from act_on_signals itself
+            // (the repaint after a resize or a suspend): sound, because each
+            // flag is taken before it is acted on, and a terminating signal
+            // ends by throwing, so nothing is acted on twice.
+            act_on_signals();
             return;
         case WriteResult::FAILED: hang_up();
     }
 }
 
 void TerminalDevice::present(const Screen& screen) {
-    service();
+    act_on_signals();
     wanted_ = screen;
     has_wanted_ = true;
     std::string frame = too_small_ ? std::string() : renderer_.render(screen);
@@ -327,10 +331,13 @@ void TerminalDevice::present(const Screen& screen) {
 std::int64_t TerminalDevice::now_us() { return (monotonic_ns() - origin_ns_) / 1000; }
 
 void TerminalDevice::collect_keys(std::deque<Key>& keys) {
-    service();
+    act_on_signals();
     send(due_beeps());
-    // Bounded, so that a flood of input cannot keep the program from running.
-    for (int i = 0; i < 64 && wait_for_input(now_us()); ++i) read_input(keys);
+    // The program collects between frames: a flood of input (a paste, a
+    // terminal that repeats) must not keep the next frame from coming, so
+    // one call reads at most READS_PER_COLLECT times 256 bytes (16 KB) and
+    // leaves the rest to the next.
+    for (int i = 0; i < READS_PER_COLLECT && wait_for_input(now_us()); ++i) read_input(keys);
     decoder_.expire(now_us(), decoded_);
     dispatch(keys);
 }
@@ -352,7 +359,7 @@ void TerminalDevice::sleep_until(std::int64_t deadline_us, std::deque<Key>& keys
 void TerminalDevice::pump(std::deque<Key>& keys, std::optional<std::int64_t> until_us, bool until_key) {
     const std::size_t had = keys.size();
     for (;;) {
-        service();
+        act_on_signals();
         send(due_beeps());
         const std::int64_t now = now_us();
         if (until_key && keys.size() > had) return;
@@ -414,7 +421,12 @@ void TerminalDevice::dispatch(std::deque<Key>& keys) {
                     end_at_once();
                 }
                 break;
-            case InputKind::SUSPEND: suspend(); break;
+            case InputKind::SUSPEND:
+                // Acted on where it was typed: keys before it are already
+                // queued, and those after it, read in the same bytes, are
+                // dispatched once the game runs again, as typed.
+                suspend();
+                break;
         }
     }
     decoded_.clear();

@@ -109,6 +109,10 @@ void on_signal(int sig) {
             // restore what can be restored and take the default action now.
             if (g_fatal.exchange(sig) != 0) {
                 emergency_restore();
+                // The signal is blocked while its own handler runs: raise()
+                // leaves it pending, and its default action (now SIG_DFL)
+                // ends the process the moment this handler returns and the
+                // mask is put back.
                 std::signal(sig, SIG_DFL);
                 std::raise(sig);
             }
