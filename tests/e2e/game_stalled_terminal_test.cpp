@@ -94,11 +94,7 @@ TEST(GameStalledTerminalE2E, ASignalDuringTheRestoringWriteDoesNotCutItShort) {
     ASSERT_TRUE(p.signal_taken(SIGWINCH));
     std::this_thread::sleep_for(50ms);
     p.suspend_output(false);
-    const auto end = p.wait_exit();
-    ASSERT_TRUE(end);
-    EXPECT_TRUE(end->exited);
-    EXPECT_EQ(end->code, 128 + SIGTERM);
-    EXPECT_TRUE(restored(p));
+    EXPECT_TRUE(ends_restored(p, 128 + SIGTERM));
 }
 
 }  // namespace
