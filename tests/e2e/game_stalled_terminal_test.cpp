@@ -89,10 +89,10 @@ TEST(GameStalledTerminalE2E, ASignalDuringTheRestoringWriteDoesNotCutItShort) {
     ASSERT_TRUE(shows_title(p));
     p.suspend_output(true);
     ASSERT_TRUE(p.signal_taken(SIGTERM));
-    std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(20ms);
     p.resize(26, 80);
     ASSERT_TRUE(p.signal_taken(SIGWINCH));
-    std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(20ms);
     p.suspend_output(false);
     EXPECT_TRUE(ends_restored(p, 128 + SIGTERM));
 }
