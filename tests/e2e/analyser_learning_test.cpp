@@ -59,11 +59,7 @@ TEST(AnalyserLearningE2E, APositionTypedANumberChangedTwiceThenTheEnd) {
     EXPECT_TRUE(in_colors(p, 3, 34, 35, 0, 7)) << "the winning replacement highlighted";
 
     p.send("2");
-    const auto end = p.wait_exit();
-    ASSERT_TRUE(end);
-    EXPECT_TRUE(end->exited);
-    EXPECT_EQ(end->code, 0);
-    EXPECT_TRUE(restored(p));
+    EXPECT_TRUE(ends_restored(p));
 }
 
 }  // namespace

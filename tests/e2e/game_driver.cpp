@@ -99,15 +99,6 @@ testing::AssertionResult in_colors(const PtyProgram& p, int row, int first, int 
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult restored(const PtyProgram& p) {
-    std::string differences;
-    if (!same_mode(p.terminal_mode(), p.initial_mode(), &differences))
-        return testing::AssertionFailure() << "terminal mode differs: " << differences;
-    if (!p.cursor_shown_last() || !p.cursor_visible()) return testing::AssertionFailure() << "cursor left hidden";
-    if (p.alternate_screen()) return testing::AssertionFailure() << "still on the alternate screen";
-    return testing::AssertionSuccess();
-}
-
 testing::AssertionResult shows_title(PtyProgram& p) {
     return shows(p, {{22, "                Για είσοδο στο παιχνίδι πατήστε άλλο κουμπί."}}, 23, 1);
 }
@@ -263,11 +254,7 @@ void enter_analyser_position(PtyProgram& p, const std::vector<int>& numbers) {
 void end_by_stop_request(PtyProgram& p, std::string_view key) {
     p.send("\x03");
     p.send(key);
-    const auto end = p.wait_exit();
-    ASSERT_TRUE(end) << "Ctrl+C and then a key did not end the program" << describe(p);
-    EXPECT_TRUE(end->exited);
-    EXPECT_EQ(end->code, 0);
-    EXPECT_TRUE(restored(p));
+    EXPECT_TRUE(ends_restored(p)) << "after Ctrl+C and then a key" << describe(p);
 }
 
 MarkWatch::MarkWatch(PtyProgram& p, std::string glyph, int first_column, int last_column)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pty_harness.h"
+#include "terminal_checks.h"
 
 namespace game_e2e {
 
@@ -41,9 +42,6 @@ testing::AssertionResult shows(PtyProgram& p, const Rows& rows, int cursor_row, 
 // Every cell of row `row` from `first` to `last` in DOS colours fg on bg.
 testing::AssertionResult in_colors(const PtyProgram& p, int row, int first, int last, int fg, int bg,
                                    bool blink = false);
-
-// The terminal given back as it was: mode, cursor, main screen.
-testing::AssertionResult restored(const PtyProgram& p);
 
 // The game's screens, each waited for whole.
 testing::AssertionResult shows_title(PtyProgram& p);

@@ -80,11 +80,7 @@ TEST(GameHandOverE2E, MenuOneRunsTheAnalyserInTheGamesPlace) {
     EXPECT_EQ(p.row_text(21), "Το XOR δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ.");
 
     p.send("2");
-    const auto end = p.wait_exit();
-    ASSERT_TRUE(end);
-    EXPECT_TRUE(end->exited);
-    EXPECT_EQ(end->code, 0);
-    EXPECT_TRUE(restored(p));
+    EXPECT_TRUE(ends_restored(p));
     EXPECT_FALSE(fs::exists(marker));
 }
 

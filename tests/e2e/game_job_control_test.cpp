@@ -1,84 +1,19 @@
 // Job control with a real interactive bash: Ctrl+Z stops the whole job even
 // when the game is not the shell's direct child, `bg` leaves it waiting
-// without CPU, `fg` brings it back whole; with no job control it goes on.
-#include <dirent.h>
-
+// without CPU, `fg` brings it back whole; with no job control it goes on, the terminal untouched.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "game_driver.h"
+#include "job_shell.h"
 
 namespace {
 
 using namespace game_e2e;
+using namespace job_shell;
 using namespace std::chrono_literals;
-
-// A process as /proc/<pid>/stat tells it.
-struct ProcessState {
-    pid_t pid = 0;
-    char state = '?';  // 'T' stopped, 'S' sleeping, 'R' running
-    long cpu_ticks = 0;  // user + system
-};
-
-// The process of session `session` whose command name is `name`.
-std::optional<ProcessState> find_process(pid_t session, const std::string& name) {
-    DIR* proc = opendir("/proc");
-    if (!proc) return std::nullopt;
-    std::optional<ProcessState> found;
-    while (dirent* entry = readdir(proc)) {
-        const std::string pid = entry->d_name;
-        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream file("/proc/" + pid + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        const auto open = stat.find('('), close = stat.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        if (stat.substr(open + 1, close - open - 1) != name) continue;
-        // After the name: state, ppid, pgrp, session, tty, tpgid, flags,
-        // minflt, cminflt, majflt, cmajflt, utime, stime.
-        std::istringstream rest(stat.substr(close + 2));
-        ProcessState s;
-        long ppid = 0, pgrp = 0, sid = 0, skip = 0, utime = 0, stime = 0;
-        rest >> s.state >> ppid >> pgrp >> sid;
-        for (int i = 0; i < 7; ++i) rest >> skip;
-        rest >> utime >> stime;
-        if (sid != session) continue;
-        s.pid = static_cast<pid_t>(std::stol(pid));
-        s.cpu_ticks = utime + stime;
-        found = s;
-    }
-    closedir(proc);
-    return found;
-}
-
-PtyProgram::Options interactive_bash() {
-    PtyProgram::Options options;
-    options.argv = {"/bin/bash", "--norc", "--noprofile", "-i"};
-    options.environment = {"TERM=xterm-256color", "LANG=C.UTF-8", "PS1=$ ", "PATH=/usr/bin:/bin",
-                           "HISTFILE=/dev/null"};
-    return options;
-}
-
-// The last row with text on it.
-std::string last_line(const PtyProgram& p) {
-    for (int r = 25; r >= 1; --r)
-        if (!p.row_text(r).empty()) return p.row_text(r);
-    return {};
-}
-
-// The shell is back at its prompt on the main screen, the job reported stopped.
-testing::AssertionResult shell_reports_stopped(PtyProgram& p) {
-    const bool ok = p.wait_until([&] {
-        return !p.alternate_screen() && p.screen_text().find("Stopped") != std::string::npos && last_line(p) == "$";
-    });
-    if (ok) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "the shell did not report the job stopped:\n" << p.screen_text();
-}
 
 class GameUnderBash : public ::testing::Test {
 protected:
@@ -113,7 +48,7 @@ protected:
 
 TEST_F(GameUnderBash, CtrlZStopsTheJobAndFgRepaints) {
     shell.send("\x1a");
-    ASSERT_TRUE(shell_reports_stopped(shell));
+    ASSERT_TRUE(reports_stopped(shell));
     const auto game = find_process(shell.pid(), "zervokant");
     ASSERT_TRUE(game);
     EXPECT_EQ(game->state, 'T');
@@ -123,7 +58,7 @@ TEST_F(GameUnderBash, CtrlZStopsTheJobAndFgRepaints) {
 
 TEST_F(GameUnderBash, InTheBackgroundItWaitsWithoutCpuUntilFg) {
     shell.send("\x1a");
-    ASSERT_TRUE(shell_reports_stopped(shell));
+    ASSERT_TRUE(reports_stopped(shell));
     shell.send("bg\r");
     // Continued in the background, the game cannot take the terminal back:
     // it is stopped again (SIGTTOU), and stays so.
@@ -149,22 +84,26 @@ TEST_F(GameUnderBash, InTheBackgroundItWaitsWithoutCpuUntilFg) {
     end_game();
 }
 
-// Started straight on the terminal, the game leads its own session: there is
-// no shell to take the terminal, so Ctrl+Z gives the terminal back for a
-// moment and the game goes on.
-TEST(GameJobControlE2E, WithoutJobControlCtrlZStopsNothing) {
-    PtyProgram p(game_options());
-    ASSERT_TRUE(shows_title(p));
-    const std::size_t before = p.output().size();
-    p.send("\x1a");
-    EXPECT_FALSE(p.wait_stopped(300ms));
-    ASSERT_TRUE(shows_title(p));
-    EXPECT_NE(p.output().find("\x1b[?1049l", before), std::string::npos) << "the terminal was given back";
-    EXPECT_NE(p.output().find("\x1b[2J", p.output().find("\x1b[?1049h", before)), std::string::npos)
-        << "then a full repaint";
-    p.send("\r");
-    ASSERT_TRUE(shows_help_page(p, 1));
-    end_by_stop_request(p, "x");
+// Started straight on the terminal the game leads its own session, and under
+// `sh -c` it shares the shell's group: either way no shell can continue it,
+// the kernel would drop the stop, and Ctrl+Z leaves the terminal as it is, so
+// that a Ctrl+\\ typed right after it is a key like any other.
+TEST(GameJobControlE2E, WithoutJobControlCtrlZLeavesTheTerminalAlone) {
+    for (const bool under_sh : {false, true}) {
+        SCOPED_TRACE(under_sh ? "under sh -c" : "leading its session");
+        PtyProgram::Options options = game_options();
+        if (under_sh) options.argv = {"/bin/sh", "-c", built("zervokant") + "; echo the game has ended"};
+        PtyProgram p(options);
+        ASSERT_TRUE(shows_title(p));
+        const std::size_t before = p.output().size();
+        p.send("\x1a");
+        p.send("\x1c");
+        // The Ctrl+\\ is the key that leaves the title.
+        ASSERT_TRUE(shows_menu(p));
+        EXPECT_FALSE(p.wait_exit(300ms)) << "Ctrl+\\ ended the game";
+        EXPECT_EQ(p.output().find("\x1b[?1049l", before), std::string::npos) << "the terminal was given back";
+        end_by_stop_request(p, "\r");
+    }
 }
 
 }  // namespace

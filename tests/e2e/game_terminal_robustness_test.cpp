@@ -69,10 +69,7 @@ TEST(GameTerminalE2E, WithoutAnAlternateScreenTheEndLeavesItBlank) {
     PtyProgram p(options);
     to_menu(p);
     p.send("\x03\r");
-    const auto end = p.wait_exit();
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->code, 0);
-    EXPECT_TRUE(restored(p));
+    EXPECT_TRUE(ends_restored(p));
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(p.row_text(r), "") << "row " << r;
     EXPECT_EQ(p.cursor_row(), 1);
     EXPECT_EQ(p.cursor_column(), 1);
@@ -99,12 +96,8 @@ TEST(GameTerminalE2E, ASecondCtrlCEndsAtOnce) {
     EXPECT_FALSE(p.wait_exit(300ms)) << "one Ctrl+C at a typed answer waits";
     const auto pressed = Clock::now();
     p.send("\x03");
-    const auto end = p.wait_exit(500ms);
-    ASSERT_TRUE(end) << "still running half a second after the second Ctrl+C";
+    EXPECT_TRUE(ends_restored(p, 0, 500ms)) << "half a second after the second Ctrl+C";
     EXPECT_LT(Clock::now() - pressed, 500ms);
-    EXPECT_TRUE(end->exited);
-    EXPECT_EQ(end->code, 0);
-    EXPECT_TRUE(restored(p));
 }
 
 }  // namespace

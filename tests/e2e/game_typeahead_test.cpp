@@ -57,10 +57,7 @@ TEST(GameTypeaheadE2E, KeysTypedDuringTheSlidesAnswerTheNextQuestions) {
     ASSERT_TRUE(p.wait_until([&] { return !mark.sightings().empty(); }, SLIDE_TIMEOUT));
     EXPECT_EQ(mark.sightings().front().row, 2);
     p.send("\x03");
-    const auto end = p.wait_exit();
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->code, 0);
-    EXPECT_TRUE(restored(p));
+    EXPECT_TRUE(ends_restored(p));
     EXPECT_GT(mark.sightings().back().column, 20) << "the slide was cut short";
 }
 

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <thread>
 #include <stdexcept>
 #include <utility>
 
@@ -91,6 +93,23 @@ const VTermScreenCallbacks SCREEN_CALLBACKS = {
 };
 }  // namespace
 
+namespace {
+
+// chdir, also to a path too long to name at once: then one name at a time.
+bool change_directory(const std::string& path) {
+    if (chdir(path.c_str()) == 0) return true;
+    if (errno != ENAMETOOLONG || !path.starts_with("/") || chdir("/") != 0) return false;
+    std::size_t at = 1;
+    while (at < path.size()) {
+        const std::size_t next = std::min(path.find('/', at), path.size());
+        if (next > at && chdir(path.substr(at, next - at).c_str()) != 0) return false;
+        at = next + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 PtyProgram::PtyProgram(Options options) : rows_(options.rows), columns_(options.columns) {
     if (options.argv.empty()) throw std::invalid_argument("no program to run");
     winsize ws{};
@@ -122,7 +141,7 @@ PtyProgram::PtyProgram(Options options) : rows_(options.rows), columns_(options.
             dup2(err, STDERR_FILENO);
             close(err);
         }
-        if (!options.working_directory.empty() && chdir(options.working_directory.c_str()) != 0) _exit(126);
+        if (!options.working_directory.empty() && !change_directory(options.working_directory)) _exit(126);
         if (options.stdin_not_a_terminal) {
             const int null = open("/dev/null", O_RDONLY);
             dup2(null, STDIN_FILENO);
@@ -188,6 +207,48 @@ void PtyProgram::resize(int rows, int columns) {
 }
 
 void PtyProgram::signal(int sig) { kill(pid_, sig); }
+
+namespace {
+
+// Whether `sig` is pending for process `pid`, sent to it or to one thread.
+bool signal_pending(pid_t pid, int sig) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const unsigned long long bit = 1ULL << (sig - 1);
+    for (std::string line; std::getline(status, line);) {
+        if (!line.starts_with("ShdPnd:") && !line.starts_with("SigPnd:")) continue;
+        if (std::stoull(line.substr(7), nullptr, 16) & bit) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool PtyProgram::signal_taken(int sig, Timeout timeout) {
+    kill(pid_, sig);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (signal_pending(pid_, sig)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void PtyProgram::suspend_output(bool suspended) {
+    // Flow control acts on the side that writes: the program's, opened anew.
+    const int program_side = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (program_side < 0) throw std::runtime_error("cannot open the program's side of the terminal");
+    const int done = tcflow(program_side, suspended ? TCOOFF : TCOON);
+    close(program_side);
+    if (done != 0) throw std::runtime_error("tcflow failed");
+}
+
+bool PtyProgram::waits_on_terminal() const {
+    // The kernel's wait for room in the terminal's buffer.
+    std::ifstream wchan("/proc/" + std::to_string(pid_) + "/wchan");
+    std::string where;
+    std::getline(wchan, where);
+    return where == "wait_woken";
+}
 
 void PtyProgram::hang_up() {
     close(master_);
@@ -292,6 +353,15 @@ std::optional<ProgramExit> PtyProgram::wait_exit(Timeout timeout) {
     return exit_;
 }
 
+std::optional<ProgramExit> PtyProgram::wait_exit_unread(Timeout timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!reap(WNOHANG)) {
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return exit_;
+}
+
 bool PtyProgram::wait_stopped(Timeout timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     stopped_ = false;
@@ -353,4 +423,8 @@ termios PtyProgram::terminal_mode() const {
     termios t{};
     if (master_ < 0 || tcgetattr(master_, &t) != 0) throw std::runtime_error("the terminal is closed");
     return t;
+}
+
+void PtyProgram::set_terminal_mode(const termios& mode) {
+    if (master_ < 0 || tcsetattr(master_, TCSANOW, &mode) != 0) throw std::runtime_error("setting the mode failed");
 }

@@ -58,7 +58,7 @@ public:
         int columns = 80;
         bool stdin_not_a_terminal = false;  // standard input from /dev/null
         std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8"};
-        std::string working_directory;  // empty: the test's own
+        std::string working_directory;  // empty: the test's own; may be longer than PATH_MAX
         std::string stderr_path;        // empty: standard error on the terminal too
         // false: the emulation ignores the alternate screen, as GNU screen
         // does by default, so the main screen shows what is drawn there.
@@ -80,6 +80,15 @@ public:
     // Changes the window size (the program gets SIGWINCH).
     void resize(int rows, int columns);
     void signal(int sig);
+    // Sends `sig` and waits, reading nothing, until the program has taken it
+    // (it is no longer pending); false on timeout.
+    bool signal_taken(int sig, Timeout timeout = DEFAULT_TIMEOUT);
+    // Suspends or resumes the program's output (tcflow TCOOFF / TCOON on its
+    // side of the terminal): its writes wait as on a terminal that stopped.
+    void suspend_output(bool suspended);
+    // Whether the program sleeps in the kernel on the terminal's side: a
+    // write the terminal does not take.
+    bool waits_on_terminal() const;
     // Closes our side of the terminal: a hang-up for the program.
     void hang_up();
 
@@ -91,6 +100,9 @@ public:
     void settle(Timeout quiet = Timeout(100));
     // Waits for the program to end, reading its output; nothing on timeout.
     std::optional<ProgramExit> wait_exit(Timeout timeout = DEFAULT_TIMEOUT);
+    // The same without reading its output, so that a terminal that stopped
+    // reading stays so.
+    std::optional<ProgramExit> wait_exit_unread(Timeout timeout = DEFAULT_TIMEOUT);
     // Waits for the program to stop itself (SIGSTOP or the like).
     bool wait_stopped(Timeout timeout = DEFAULT_TIMEOUT);
 
@@ -114,6 +126,8 @@ public:
     // The terminal's mode as it is now, and as it was before the program ran.
     termios terminal_mode() const;
     const termios& initial_mode() const { return initial_mode_; }
+    // Sets the terminal's mode from outside, as another program would.
+    void set_terminal_mode(const termios& mode);
 
 private:
     // Reads what arrives within `wait`; whether anything came.

@@ -11,59 +11,20 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "probe_driver.h"
 #include "pty_harness.h"
+#include "terminal_checks.h"
 
 namespace {
 
+using namespace probe_e2e;
 using namespace std::chrono_literals;
-
-PtyProgram::Options probe(std::vector<std::string> args = {}) {
-    PtyProgram::Options options;
-    options.argv = {ZK_CONSOLE_PROBE};
-    options.argv.insert(options.argv.end(), args.begin(), args.end());
-    return options;
-}
-
-void expect_restored(const PtyProgram& p) {
-    std::string differences;
-    EXPECT_TRUE(same_mode(p.terminal_mode(), p.initial_mode(), &differences)) << differences;
-    EXPECT_TRUE(p.cursor_shown_last());
-    EXPECT_TRUE(p.cursor_visible());
-    EXPECT_FALSE(p.alternate_screen());
-    EXPECT_NE(p.output().find("\x1b[?1049l"), std::string::npos);
-}
-
-void expect_raw(const PtyProgram& p) {
-    const termios mode = p.terminal_mode();
-    EXPECT_EQ(mode.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
-    EXPECT_EQ(mode.c_iflag & (ICRNL | IXON), 0u);
-}
-
-// Whether the probe's whole first screen has arrived: its last cell and the
-// cursor placed at the end of the frame (a frame may be read in pieces).
-bool shows_sample(PtyProgram& p) {
-    return p.wait_until([&] {
-        return p.row_text(1).ends_with("probe ready") && p.cell(25, 80).text == "Z" && p.cursor_row() == 10 &&
-               p.cursor_column() == 20;
-    });
-}
-
-// The probe in "keys" mode, drawn and waiting.
-void start_keys(PtyProgram& p) {
-    ASSERT_TRUE(shows_sample(p));
-    ASSERT_TRUE(p.alternate_screen());
-}
-
-bool shows_last_key(PtyProgram& p, int count, const std::string& codes) {
-    const std::string want = "keys: " + std::to_string(count) + " last: " + codes;
-    return p.wait_until([&] { return p.row_text(5) == want; });
-}
 
 TEST(TerminalDeviceE2E, DrawsOnTheAlternateScreenAndRestoresAfterANormalEnd) {
     PtyProgram p(probe());
     ASSERT_TRUE(shows_sample(p));
     EXPECT_TRUE(p.alternate_screen());
-    expect_raw(p);
+    EXPECT_TRUE(raw(p));
     EXPECT_EQ(p.row_text(1), "Γειά σου, κόσμε: probe ready");
     EXPECT_EQ(p.row_text(4), "╔══╗     yellow on blue");
     EXPECT_EQ(p.row_text(24), "row 24");
@@ -89,11 +50,7 @@ TEST(TerminalDeviceE2E, DrawsOnTheAlternateScreenAndRestoresAfterANormalEnd) {
     EXPECT_EQ(p.cursor_column(), 20);
 
     p.send("a");
-    const auto end = p.wait_exit();
-    ASSERT_TRUE(end);
-    EXPECT_TRUE(end->exited);
-    EXPECT_EQ(end->code, 0);
-    expect_restored(p);
+    EXPECT_TRUE(ends_restored(p));
     EXPECT_NE(p.screen_text().find("probe ended, key 97"), std::string::npos) << p.screen_text();
 }
 
@@ -126,10 +83,7 @@ TEST(TerminalDeviceE2E, KeysFromTheTerminal) {
     p.send("\x7f");
     EXPECT_TRUE(shows_last_key(p, 9, "8"));
     p.send("q");
-    const auto end = p.wait_exit();
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->code, 0);
-    expect_restored(p);
+    EXPECT_TRUE(ends_restored(p));
 }
 
 TEST(TerminalDeviceE2E, CtrlCThenAKeyEndsThroughTheStopRequest) {
@@ -138,12 +92,8 @@ TEST(TerminalDeviceE2E, CtrlCThenAKeyEndsThroughTheStopRequest) {
     p.send("\x03");
     EXPECT_FALSE(p.wait_exit(300ms)) << "Ctrl+C alone ends nothing";
     p.send("k");
-    const auto end = p.wait_exit();
-    ASSERT_TRUE(end);
-    EXPECT_TRUE(end->exited);
-    EXPECT_EQ(end->code, 0);
+    EXPECT_TRUE(ends_restored(p));
     EXPECT_EQ(p.row_text(5), "") << "the key after Ctrl+C is not shown";
-    expect_restored(p);
 }
 
 TEST(TerminalDeviceE2E, SigintFromOutsideIsAStopRequest) {
@@ -151,10 +101,7 @@ TEST(TerminalDeviceE2E, SigintFromOutsideIsAStopRequest) {
     start_keys(p);
     p.signal(SIGINT);
     p.send("k");
-    const auto end = p.wait_exit();
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->code, 0);
-    expect_restored(p);
+    EXPECT_TRUE(ends_restored(p));
 }
 
 TEST(TerminalDeviceE2E, TerminatingSignalsRestoreAndExitWith128PlusTheSignal) {
@@ -163,11 +110,7 @@ TEST(TerminalDeviceE2E, TerminatingSignalsRestoreAndExitWith128PlusTheSignal) {
         PtyProgram p(probe({"keys"}));
         start_keys(p);
         p.signal(sig);
-        const auto end = p.wait_exit();
-        ASSERT_TRUE(end);
-        EXPECT_TRUE(end->exited);
-        EXPECT_EQ(end->code, 128 + sig);
-        expect_restored(p);
+        EXPECT_TRUE(ends_restored(p, 128 + sig));
     }
 }
 
@@ -179,17 +122,14 @@ TEST(TerminalDeviceE2E, ACrashRestoresAndEndsByItsSignal) {
     ASSERT_TRUE(end);
     EXPECT_TRUE(end->signaled);
     EXPECT_EQ(end->signal, SIGABRT);
-    expect_restored(p);
+    EXPECT_TRUE(restored(p));
 }
 
 TEST(TerminalDeviceE2E, AnErrorRestoresAndIsReported) {
     PtyProgram p(probe({"keys"}));
     start_keys(p);
     p.send("e");
-    const auto end = p.wait_exit();
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->code, 1);
-    expect_restored(p);
+    EXPECT_TRUE(ends_restored(p, 1));
     EXPECT_NE(p.screen_text().find("probe error"), std::string::npos) << p.screen_text();
 }
 
@@ -243,8 +183,7 @@ TEST(TerminalDeviceE2E, SmallWindowShowsTheNoticeAndTheScreenComesBackWhole) {
     EXPECT_EQ(p.cell(25, 80).text, "Z");
     EXPECT_NE(p.output().find("\x1b[2J", before), std::string::npos) << "a full repaint";
     p.send("q");
-    ASSERT_TRUE(p.wait_exit());
-    expect_restored(p);
+    EXPECT_TRUE(ends_restored(p));
 }
 
 TEST(TerminalDeviceE2E, DroppingKeysAlsoDropsALoneEscStillBeingDecoded) {
@@ -256,8 +195,7 @@ TEST(TerminalDeviceE2E, DroppingKeysAlsoDropsALoneEscStillBeingDecoded) {
     p.send("a");
     ASSERT_TRUE(shows_last_key(p, 2, "97")) << "the Esc never arrived as a key";
     p.send("q");
-    ASSERT_TRUE(p.wait_exit());
-    expect_restored(p);
+    EXPECT_TRUE(ends_restored(p));
 }
 
 TEST(TerminalDeviceE2E, TooSmallFromTheStart) {
@@ -268,8 +206,7 @@ TEST(TerminalDeviceE2E, TooSmallFromTheStart) {
     p.resize(25, 80);
     ASSERT_TRUE(shows_sample(p));
     p.send("q");
-    ASSERT_TRUE(p.wait_exit());
-    expect_restored(p);
+    EXPECT_TRUE(ends_restored(p));
 }
 
 TEST(TerminalDeviceE2E, StoppedAndContinuedFromOutsideRepaints) {
@@ -281,15 +218,14 @@ TEST(TerminalDeviceE2E, StoppedAndContinuedFromOutsideRepaints) {
     p.signal(SIGCONT);
     ASSERT_TRUE(p.wait_until([&] { return p.output().find("\x1b[2J", before) != std::string::npos; }));
     ASSERT_TRUE(shows_sample(p));
-    expect_raw(p);
+    EXPECT_TRUE(raw(p));
     p.send("q");
-    ASSERT_TRUE(p.wait_exit());
-    expect_restored(p);
+    EXPECT_TRUE(ends_restored(p));
 }
 
 // The probe leads its own session, so its process group is orphaned: the
-// suspend gives the terminal back, the kernel drops the stop, and it goes on.
-TEST(TerminalDeviceE2E, SuspendWithoutJobControlGivesTheTerminalBackAndGoesOn) {
+// kernel would drop the stop, so the terminal is not given back at all.
+TEST(TerminalDeviceE2E, SuspendWithoutJobControlLeavesTheTerminalAlone) {
     for (const bool by_key : {true, false}) {
         SCOPED_TRACE(by_key ? "Ctrl+Z" : "SIGTSTP");
         PtyProgram p(probe({"keys"}));
@@ -298,19 +234,14 @@ TEST(TerminalDeviceE2E, SuspendWithoutJobControlGivesTheTerminalBackAndGoesOn) {
         ASSERT_TRUE(shows_last_key(p, 1, "97"));
         const std::size_t before = p.output().size();
         if (by_key) p.send("\x1a");
-        else p.signal(SIGTSTP);
+        else ASSERT_TRUE(p.signal_taken(SIGTSTP));
         EXPECT_FALSE(p.wait_stopped(300ms));
-        const std::size_t left = p.output().find("\x1b[2J\x1b[H\x1b[?25h\x1b[?1049l", before);
-        ASSERT_NE(left, std::string::npos) << "the screen cleared and left";
-        EXPECT_NE(p.output().find("\x1b[2J", p.output().find("\x1b[?1049h", left)), std::string::npos)
-            << "then a full repaint";
-        ASSERT_TRUE(p.wait_until([&] { return p.alternate_screen() && p.row_text(5) == "keys: 1 last: 97"; }));
-        expect_raw(p);
+        EXPECT_EQ(p.output().find("\x1b[?1049l", before), std::string::npos) << "the screen was left";
+        EXPECT_TRUE(raw(p));
         p.send("b");
         EXPECT_TRUE(shows_last_key(p, 2, "98"));
         p.send("q");
-        ASSERT_TRUE(p.wait_exit());
-        expect_restored(p);
+        EXPECT_TRUE(ends_restored(p));
     }
 }
 
@@ -351,12 +282,9 @@ TEST(TerminalDeviceE2E, FailedHandOverKeepsRunningInRawMode) {
     start_keys(p);
     p.send("m");
     ASSERT_TRUE(p.wait_until([&] { return p.row_text(6) == "start failed: 2"; }));  // ENOENT
-    expect_raw(p);
+    EXPECT_TRUE(raw(p));
     p.send("q");
-    const auto end = p.wait_exit();
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->code, 0);
-    expect_restored(p);
+    EXPECT_TRUE(ends_restored(p));
 }
 
 TEST(TerminalDeviceE2E, HandOverReplacesTheProgramOnTheSameScreen) {
@@ -370,12 +298,9 @@ TEST(TerminalDeviceE2E, HandOverReplacesTheProgramOnTheSameScreen) {
     ASSERT_TRUE(p.wait_until([&] { return p.output().find("\x1b[2J", before) != std::string::npos && p.row_text(5).empty(); }));
     EXPECT_EQ(p.output().find("\x1b[?1049l", before), std::string::npos) << "the screen stayed";
     EXPECT_TRUE(p.alternate_screen());
-    expect_raw(p);
+    EXPECT_TRUE(raw(p));
     p.send("z");
-    const auto end = p.wait_exit();
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->code, 0);
-    expect_restored(p);
+    EXPECT_TRUE(ends_restored(p));
     EXPECT_NE(p.screen_text().find("probe ended, key 122"), std::string::npos) << p.screen_text();
 }
 

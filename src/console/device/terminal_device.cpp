@@ -3,6 +3,7 @@
 #include "console/device/terminal_device.h"
 
 
+#include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -10,9 +11,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <limits>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -26,6 +30,8 @@ constexpr std::string_view ENTER_ALTERNATE_SCREEN = "\x1b[?1049h";
 // main screen comes back: a terminal without an alternate screen (GNU screen's
 // default) is left clean too.
 constexpr std::string_view LEAVE_ALTERNATE_SCREEN = "\x1b[0m\x1b[2J\x1b[H\x1b[?25h\x1b[?1049l";
+
+constexpr int READS_PER_COLLECT = 64;
 
 bool g_device_active = false;
 
@@ -70,41 +76,88 @@ bool window_size(int fd, winsize& ws) {
 
 enum class WriteResult { DONE, INTERRUPTED, FAILED };
 
-// Writes everything, over partial writes. EINTR is retried unless a
-// terminating signal is waiting to be acted on and `may_give_up` is set: the
-// restoring writes must get through whatever signal comes meanwhile.
-WriteResult write_all(int fd, std::string_view data, bool may_give_up = true) {
+// Writes everything, over partial writes, unless a terminating signal comes
+// meanwhile: the terminal may have stopped reading, and the signal is to be
+// acted on now, not once the bytes are out.
+WriteResult write_all(int fd, std::string_view data) {
     while (!data.empty()) {
+        if (terminal_signals::fatal_signal() != 0) return WriteResult::INTERRUPTED;
         const ssize_t n = write(fd, data.data(), data.size());
         if (n > 0) {
             data.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            if (may_give_up && terminal_signals::fatal_signal() != 0) return WriteResult::INTERRUPTED;
         } else if (n < 0 && errno == EAGAIN) {
             pollfd p{fd, POLLOUT, 0};
             poll(&p, 1, 100);
-        } else {
+        } else if (!(n < 0 && errno == EINTR)) {
             return WriteResult::FAILED;
         }
     }
     return WriteResult::DONE;
 }
 
+// The running program's path from /proc/self/exe, whatever its length, or
+// empty (errno set). The kernel spells the link only up to PATH_MAX
+// (ENAMETOOLONG beyond): then the path is read from /proc/self/maps, as the
+// mapping that holds this very code.
+std::string program_path() {
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+        if (n < 0) break;
+        if (static_cast<std::size_t>(n) < path.size()) {
+            path.resize(static_cast<std::size_t>(n));
+            return path;
+        }
+        path.resize(path.size() * 2);  // perhaps cut short: read again
+    }
+    if (errno != ENAMETOOLONG) return {};
+    const auto here = reinterpret_cast<std::uintptr_t>(&program_path);
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        // start-end perms offset device inode path
+        std::istringstream fields(line);
+        std::uintptr_t start = 0, end = 0;
+        char dash = 0;
+        std::string perms, offset, device, inode;
+        if (!(fields >> std::hex >> start >> dash >> end >> perms >> offset >> device >> inode)) continue;
+        if (here < start || here >= end) continue;
+        std::string mapped;
+        std::getline(fields >> std::ws, mapped);
+        if (mapped.starts_with("/")) return mapped;
+    }
+    errno = ENAMETOOLONG;
+    return {};
+}
+
 // The directory the running program was started from, or empty (errno set).
 std::string program_directory() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return {};
-    const std::string exe(path, static_cast<std::size_t>(n));
+    const std::string exe = program_path();
     const auto slash = exe.rfind('/');
     return slash == std::string::npos ? std::string() : exe.substr(0, slash == 0 ? 1 : slash);
 }
 
+// A directory opened one name at a time, for a path too long to open whole;
+// -1 on failure (errno set).
+int open_long_directory(const std::string& path) {
+    int fd = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    std::size_t at = 0;
+    while (fd >= 0 && at < path.size()) {
+        const std::size_t next = std::min(path.find('/', at), path.size());
+        if (next > at) {
+            const int inner = openat(fd, path.substr(at, next - at).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            const int error = errno;
+            close(fd);
+            fd = inner;
+            errno = error;
+        }
+        at = next + 1;
+    }
+    return fd;
+}
+
 }  // namespace
 
-TerminalDevice::TerminalDevice() : TerminalDevice(STDIN_FILENO, STDOUT_FILENO) {}
-
-TerminalDevice::TerminalDevice(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
+TerminalDevice::TerminalDevice() : in_fd_(STDIN_FILENO), out_fd_(STDOUT_FILENO) {
     if (g_device_active) throw std::logic_error("only one terminal device at a time");
     if (get_mode(in_fd_, original_) != 0) throw std::system_error(errno, std::generic_category(), "tcgetattr");
     raw_ = make_raw(original_);
@@ -128,7 +181,7 @@ TerminalDevice::~TerminalDevice() { restore(); }
 void TerminalDevice::apply(Step step) {
     switch (step) {
         case Step::SIGNALS:
-            terminal_signals::install();
+            terminal_signals::install(in_fd_);
             break;
         case Step::RAW_MODE:
             if (set_mode(in_fd_, raw_) != 0) throw std::system_error(errno, std::generic_category(), "tcsetattr");
@@ -151,7 +204,7 @@ void TerminalDevice::undo(Step step) noexcept {
             terminal_signals::disarm_mode_restore();
             break;
         case Step::ALTERNATE_SCREEN:
-            write_all(out_fd_, LEAVE_ALTERNATE_SCREEN, false);
+            terminal_signals::write_on_the_way_out(out_fd_, LEAVE_ALTERNATE_SCREEN);
             terminal_signals::disarm_screen_restore();
             break;
     }
@@ -179,7 +232,7 @@ void TerminalDevice::enter_terminal() {
     apply(Step::ALTERNATE_SCREEN);
 }
 
-void TerminalDevice::service() {
+void TerminalDevice::act_on_signals() {
     if (const int sig = terminal_signals::fatal_signal()) {
         restore();
         throw TerminalEnded{128 + sig};
@@ -209,10 +262,15 @@ void TerminalDevice::end_at_once() {
 }
 
 void TerminalDevice::suspend() {
+    // Where the kernel would drop the stop, the terminal is not given back
+    // even for a moment: a Ctrl+\ typed meanwhile would kill the game.
+    if (terminal_signals::stop_would_be_dropped()) return;
+    const unsigned asked = terminal_signals::continues();
     leave_terminal();
     // The whole job stops, so that the shell sees it stopped even through
-    // `make` or `sh -c`.
-    terminal_signals::stop_process_group();
+    // `make` or `sh -c`; unless it was continued since the stop was asked
+    // (in the background, leaving the terminal stops it too, until `fg`).
+    if (terminal_signals::continues() == asked) terminal_signals::stop_process_group();
     // Running again (or never stopped): the SIGCONT, if any, is this resume.
     terminal_signals::take_continued();
     enter_terminal();
@@ -253,14 +311,18 @@ void TerminalDevice::send(const std::string& bytes) {
         case WriteResult::INTERRUPTED:
             // The frame is not all out; the next one must not build on it.
             renderer_.invalidate();
-            service();
+            // Entered again when this write came from act_on_signals itself
+            // (the repaint after a resize or a suspend): sound, because each
+            // flag is taken before it is acted on, and a terminating signal
+            // ends by throwing, so nothing is acted on twice.
+            act_on_signals();
             return;
         case WriteResult::FAILED: hang_up();
     }
 }
 
 void TerminalDevice::present(const Screen& screen) {
-    service();
+    act_on_signals();
     wanted_ = screen;
     has_wanted_ = true;
     std::string frame = too_small_ ? std::string() : renderer_.render(screen);
@@ -271,10 +333,13 @@ void TerminalDevice::present(const Screen& screen) {
 std::int64_t TerminalDevice::now_us() { return (monotonic_ns() - origin_ns_) / 1000; }
 
 void TerminalDevice::collect_keys(std::deque<Key>& keys) {
-    service();
+    act_on_signals();
     send(due_beeps());
-    // Bounded, so that a flood of input cannot keep the program from running.
-    for (int i = 0; i < 64 && wait_for_input(now_us()); ++i) read_input(keys);
+    // The program collects between frames: a flood of input (a paste, a
+    // terminal that repeats) must not keep the next frame from coming, so
+    // one call reads at most READS_PER_COLLECT times 256 bytes (16 KB) and
+    // leaves the rest to the next.
+    for (int i = 0; i < READS_PER_COLLECT && wait_for_input(now_us()); ++i) read_input(keys);
     decoder_.expire(now_us(), decoded_);
     dispatch(keys);
 }
@@ -296,7 +361,7 @@ void TerminalDevice::sleep_until(std::int64_t deadline_us, std::deque<Key>& keys
 void TerminalDevice::pump(std::deque<Key>& keys, std::optional<std::int64_t> until_us, bool until_key) {
     const std::size_t had = keys.size();
     for (;;) {
-        service();
+        act_on_signals();
         send(due_beeps());
         const std::int64_t now = now_us();
         if (until_key && keys.size() > had) return;
@@ -358,7 +423,12 @@ void TerminalDevice::dispatch(std::deque<Key>& keys) {
                     end_at_once();
                 }
                 break;
-            case InputKind::SUSPEND: suspend(); break;
+            case InputKind::SUSPEND:
+                // Acted on where it was typed: keys before it are already
+                // queued, and those after it, read in the same bytes, are
+                // dispatched once the game runs again, as typed.
+                suspend();
+                break;
         }
     }
     decoded_.clear();
@@ -391,16 +461,29 @@ StartFailure TerminalDevice::replace_program(const std::string& file_name) {
     const std::string directory = program_directory();
     if (directory.empty()) return {OWN_DIRECTORY, errno ? errno : ENOENT};
     const std::string path = directory + (directory == "/" ? "" : "/") + file_name;
+    // A path the kernel would refuse whole is reached from its directory,
+    // opened name by name. Shorter ones are run by their path, as a script
+    // needs (its interpreter is given the path).
+    const bool too_long = path.size() >= PATH_MAX;
+    const int directory_fd = too_long ? open_long_directory(directory) : AT_FDCWD;
+    if (too_long && directory_fd < 0) return {OWN_DIRECTORY, errno};
+    const char* const name = too_long ? file_name.c_str() : path.c_str();
     // Found and runnable before the terminal is touched at all.
-    if (access(path.c_str(), X_OK) != 0) return {CHECK_FILE, errno};
+    if (faccessat(directory_fd, name, X_OK, 0) != 0) {
+        const int error = errno;
+        if (too_long) close(directory_fd);
+        return {CHECK_FILE, error};
+    }
     // The next program finds the terminal in its ordinary mode, and the
     // screen (still the alternate one) as it is.
     set_mode(in_fd_, original_);
     char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    execv(path.c_str(), argv);
+    if (too_long) execveat(directory_fd, name, argv, environ, 0);
+    else execv(path.c_str(), argv);
     // An ENOENT here is not the file (it was found): its interpreter or
     // loader is missing.
     const int error = errno;
+    if (too_long) close(directory_fd);
     set_mode(in_fd_, raw_);
     return {START, error};
 }

@@ -26,7 +26,6 @@ public:
     // Takes over the terminal on standard input and output. Throws
     // std::system_error when they are not a terminal.
     TerminalDevice();
-    TerminalDevice(int in_fd, int out_fd);
     ~TerminalDevice() override;
     TerminalDevice(const TerminalDevice&) = delete;
     TerminalDevice& operator=(const TerminalDevice&) = delete;
@@ -54,7 +53,7 @@ private:
     void leave_terminal() noexcept;  // undoes all but SIGNALS
     void enter_terminal();
 
-    void service();  // acts on what the signal handlers recorded
+    void act_on_signals();  // what the handlers recorded: end, suspend, repaint
     void suspend();
     bool second_stop_request() const;
     [[noreturn]] void end_at_once();

@@ -1,12 +1,20 @@
 // Signal handlers that only record: atomic flags and a byte in a self-pipe.
 #include "console/device/terminal_signals.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 #include <system_error>
 
 namespace terminal_signals {
@@ -24,11 +32,13 @@ std::atomic<int> g_stop{0};
 std::atomic<bool> g_resized{false};
 std::atomic<bool> g_suspend{false};
 std::atomic<bool> g_continued{false};
+std::atomic<unsigned> g_continues{0};
 std::atomic<int> g_fatal{0};
 std::atomic<int> g_wake_write{-1};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
 int g_wake_read = -1;
+int g_terminal_fd = -1;
 bool g_installed = false;
 struct sigaction g_previous[COUNT];
 struct sigaction g_previous_fatal[FATAL_COUNT];
@@ -42,26 +52,30 @@ const char* g_screen_text = nullptr;
 std::size_t g_screen_length = 0;
 std::atomic<bool> g_screen_armed{false};
 
+constexpr std::int64_t WAY_OUT_WRITE_MS = 500;
+
+std::int64_t monotonic_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
 // The terminal's screen and mode put back, once, with async-signal-safe calls
-// only (write, tcsetattr).
+// only (clock_gettime, poll, write, tcsetattr).
 void emergency_restore() {
-    if (g_screen_armed.exchange(false)) {
-        const char* p = g_screen_text;
-        std::size_t left = g_screen_length;
-        while (left > 0) {
-            const ssize_t n = write(g_screen_fd, p, left);
-            if (n > 0) {
-                p += n;
-                left -= static_cast<std::size_t>(n);
-            } else if (!(n < 0 && errno == EINTR)) {
-                break;
-            }
-        }
-    }
+    if (g_screen_armed.exchange(false))
+        write_on_the_way_out(g_screen_fd, std::string_view(g_screen_text, g_screen_length));
     if (g_mode_armed.exchange(false)) {
         while (tcsetattr(g_mode_fd, TCSANOW, &g_mode) != 0 && errno == EINTR) {
         }
     }
+}
+
+// Whether this process group has the terminal. When that cannot be told
+// (the terminal is gone), the main flow decides as if it had.
+bool in_foreground() {
+    const pid_t foreground = tcgetpgrp(g_terminal_fd);
+    return foreground < 0 || foreground == getpgrp();
 }
 
 // Only async-signal-safe calls: write, tcsetattr, raise.
@@ -78,13 +92,27 @@ void on_signal(int sig) {
         case SIGINT: ++g_stop; break;
         case SIGWINCH: g_resized = true; break;
         case SIGTSTP: g_suspend = true; break;
-        case SIGCONT: g_continued = true; break;
+        case SIGCONT:
+            // A continue undoes every stop asked before it, as the kernel
+            // drops a stop signal still pending when SIGCONT comes.
+            g_suspend = false;
+            ++g_continues;
+            g_continued = true;
+            break;
         default:
+            // Not the terminal's foreground (suspended, or after `bg`): the
+            // mode was given back at the suspend, and any terminal call would
+            // only stop the process again (SIGTTOU). End now, touching nothing.
+            if (!in_foreground()) _exit(128 + sig);
             // A second terminating signal means the main flow did not get to
             // act on the first (it may be stuck writing to the terminal):
             // restore what can be restored and take the default action now.
             if (g_fatal.exchange(sig) != 0) {
                 emergency_restore();
+                // The signal is blocked while its own handler runs: raise()
+                // leaves it pending, and its default action (now SIG_DFL)
+                // ends the process the moment this handler returns and the
+                // mask is put back.
                 std::signal(sig, SIG_DFL);
                 std::raise(sig);
             }
@@ -100,14 +128,34 @@ void on_signal(int sig) {
 
 }  // namespace
 
-void install() {
+bool write_on_the_way_out(int fd, std::string_view bytes) noexcept {
+    const std::int64_t deadline = monotonic_ms() + WAY_OUT_WRITE_MS;
+    while (!bytes.empty()) {
+        const std::int64_t left = deadline - monotonic_ms();
+        if (left <= 0) return false;
+        pollfd p{fd, POLLOUT, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || (p.revents & POLLOUT) == 0) return false;
+        // The terminal has room for at least one byte: a write of one never
+        // blocks, however little more it takes.
+        const ssize_t n = write(fd, bytes.data(), 1);
+        if (n == 1) bytes.remove_prefix(1);
+        else if (!(n < 0 && (errno == EINTR || errno == EAGAIN))) return false;
+    }
+    return true;
+}
+
+void install(int terminal_fd) {
     if (g_installed) return;
+    g_terminal_fd = terminal_fd;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
     g_wake_read = fds[0];
     g_wake_write = fds[1];
     g_stop = 0;
     g_resized = g_suspend = g_continued = false;
+    g_continues = 0;
     g_fatal = 0;
     struct sigaction action {};
     action.sa_handler = on_signal;
@@ -164,6 +212,34 @@ void arm_screen_restore(int fd, std::string_view text) noexcept {
 
 void disarm_screen_restore() noexcept { g_screen_armed = false; }
 
+bool stop_would_be_dropped() {
+    const pid_t group = getpgrp();
+    const pid_t session = getsid(0);
+    DIR* proc = opendir("/proc");
+    if (!proc) return false;
+    bool orphaned = true;
+    while (dirent* entry = readdir(proc)) {
+        const std::string pid = entry->d_name;
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream file("/proc/" + pid + "/stat");
+        const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // After the command name in parentheses: state, ppid, pgrp.
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 1));
+        char state = '?';
+        long parent = 0, member_group = 0;
+        if (!(rest >> state >> parent >> member_group) || member_group != group || state == 'Z') continue;
+        const auto parent_pid = static_cast<pid_t>(parent);
+        if (parent_pid > 0 && getpgid(parent_pid) != group && getsid(parent_pid) == session) {
+            orphaned = false;
+            break;
+        }
+    }
+    closedir(proc);
+    return orphaned;
+}
+
 void stop_process_group() noexcept {
     struct sigaction stop {};
     struct sigaction ours {};
@@ -187,5 +263,6 @@ int fatal_signal() { return g_fatal; }
 bool take_resized() { return g_resized.exchange(false); }
 bool take_suspend() { return g_suspend.exchange(false); }
 bool take_continued() { return g_continued.exchange(false); }
+unsigned continues() { return g_continues; }
 
 }  // namespace terminal_signals

@@ -1,0 +1,68 @@
+// A terminating signal for a game that is not in the terminal's foreground
+// (suspended by Ctrl+Z, or continued with `bg`): it ends at once with the
+// signal's status and leaves the terminal as the shell has it.
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "game_driver.h"
+#include "job_shell.h"
+
+namespace {
+
+using namespace game_e2e;
+using namespace job_shell;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+TEST(GameSuspendedE2E, KillEndsTheJobAtOnceWith143AndTheTerminalAsItWas) {
+    for (const bool continued_in_background : {false, true}) {
+        SCOPED_TRACE(continued_in_background ? "after bg" : "after Ctrl+Z");
+        PtyProgram shell(interactive_bash());
+        ASSERT_TRUE(at_prompt(shell));
+        shell.send(built("zervokant") + "\r");
+        ASSERT_TRUE(shows_title(shell));
+        shell.send("\x1a");
+        ASSERT_TRUE(reports_stopped(shell));
+        if (continued_in_background) {
+            shell.send("bg\r");
+            // Continued, it tries to take the terminal back and is stopped by
+            // the kernel (SIGTTOU) before it has changed anything.
+            ASSERT_TRUE(shell.wait_until([&] {
+                const auto game = find_process(shell.pid(), "zervokant");
+                return game && game->state == 'T' && last_line(shell) == "$";
+            })) << shell.screen_text();
+        }
+        shell.settle(200ms);
+        const termios before = shell.terminal_mode();
+        const std::size_t from = shell.output().size();
+
+        const auto sent = Clock::now();
+        shell.send("kill %1\r");
+        ASSERT_TRUE(shell.wait_until([&] { return !find_process(shell.pid(), "zervokant"); }, 10s))
+            << "the game still runs:\n" << shell.screen_text();
+        const auto took = Clock::now() - sent;
+        std::printf("the game ended %.1f ms after kill was typed\n",
+                    std::chrono::duration<double, std::milli>(took).count());
+        // Within 1 s as the user sees it; the margin is for a loaded machine.
+        EXPECT_LT(took, 3s);
+        // At its next prompt bash reports how the job ended.
+        shell.send("\r");
+        ASSERT_TRUE(shell.wait_until([&] { return shell.screen_text().find("Exit 143") != std::string::npos; }))
+            << shell.screen_text();
+        ASSERT_TRUE(at_prompt(shell));
+        shell.settle(200ms);
+        std::string differences;
+        EXPECT_TRUE(same_mode(shell.terminal_mode(), before, &differences)) << differences;
+        EXPECT_EQ(shell.output().find("\x1b[?1049", from), std::string::npos) << "the game wrote nothing";
+        shell.send("jobs; echo \"jobs listed\"\r");
+        EXPECT_TRUE(shell.wait_for_text("$ jobs; echo \"jobs listed\"\njobs listed\n$")) << "no job left:\n"
+                                                                                     << shell.screen_text();
+    }
+}
+
+}  // namespace
