@@ -10,6 +10,7 @@
 #include "console/cp737.h"
 #include "console/device/fake_device.h"
 #include "console/device/renderer.h"
+#include "console/screen_diff.h"
 #include "console/text_console.h"
 #include "game/game_state.h"
 #include "screens/board.h"
@@ -38,13 +39,6 @@ std::string naive_repaint(const Screen& s) {
     return out;
 }
 
-int changed_cells(const Screen& a, const Screen& b) {
-    int n = 0;
-    for (int r = 1; r <= SCREEN_ROWS; ++r)
-        for (int c = 1; c <= SCREEN_COLUMNS; ++c) n += a.at(r, c) == b.at(r, c) ? 0 : 1;
-    return n;
-}
-
 struct FrameCost {
     std::size_t bytes;
     int cells;
@@ -57,7 +51,7 @@ std::vector<FrameCost> render_from(Renderer& r, const FakeDevice& d, std::size_t
     const auto& frames = d.frames();
     for (std::size_t i = first; i < frames.size(); ++i) {
         const std::size_t n = r.render(frames[i]).size();
-        if (i >= counted) costs.push_back({n, changed_cells(frames[i - 1], frames[i])});
+        if (i >= counted) costs.push_back({n, changed_cell_count(frames[i - 1], frames[i])});
     }
     return costs;
 }
