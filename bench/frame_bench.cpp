@@ -119,21 +119,18 @@ int main() {
     draw_board(con, g);
     con.present();
     renderer.render(device.frames().back());
-    g.move_position = 3;
-    g.move_old_value = 13;
-    g.move_new_value = 1;
+    BoardMarks marks;
     // Presented: the pause's frame, the first step's (nothing new yet), then
     // the slide.
     std::size_t from = device.frames().size();
-    show_computer_move(con, g);
+    show_computer_move(con, g, marks, Replacement{3, 1});
     con.present();
     print_slide("computer's slide", render_from(renderer, device, from, from + 2), true);
 
     // The person's mark from column 37 to 71: 35 frames.
-    g.marker_row = static_cast<std::int16_t>(board_row(2));
     // Presented: the first step's frame (nothing new yet), then the slide.
     from = device.frames().size();
-    slide_person_marker(con, g, g.current_numbers[2]);
+    slide_person_mark(con, board_row(2), g.current_numbers[2]);
     con.present();
     print_slide("person's slide", render_from(renderer, device, from, from + 1), false);
     return 0;

@@ -40,7 +40,7 @@ constexpr std::string_view PLACE_QUESTION = "Ποιον αριθμό θέλετ�
 constexpr std::string_view PLACE_RANGE = "Σειρά ( Από 1 μέχρι"_cp;
 constexpr std::string_view VALUE_IS = "Ο αριθμός της σειράς"_cp;
 constexpr std::string_view VALUE_NOW = "είναι τώρα"_cp;
-constexpr std::string_view VALUE_QUESTION = "Νέα τιμή ( Από 0 μέχρι 99 ) "_cp;
+constexpr std::string_view VALUE_QUESTION = "Νέα τιμή "_cp;  // and the range
 
 void new_entry_screen(TextConsole& con) {
     con.clear_screen();
@@ -104,7 +104,7 @@ void change_one_number(TextConsole& con, GameState& g) {
         con.print_text(VALUE_NOW);
         con.print_number(g.current_numbers[index_of(p)]);
         con.end_line();
-        con.print_text(VALUE_QUESTION);
+        con.print_text(std::string(VALUE_QUESTION) + number_range_text());
     });
     // Not a move of the game: any number may take any value, so the position
     // is started afresh, its statistics counted again.

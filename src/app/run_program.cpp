@@ -42,7 +42,7 @@ FlowPosition after_computer_move(TurnOutcome outcome) {
 
 }  // namespace
 
-FlowPosition run_step(TextConsole& con, GameState& g, FlowPosition at) {
+FlowPosition run_step(TextConsole& con, GameState& g, BoardMarks& marks, FlowPosition at) {
     switch (at.step) {
         case STEP_TITLE:
             show_title_screen(con);
@@ -61,16 +61,17 @@ FlowPosition run_step(TextConsole& con, GameState& g, FlowPosition at) {
             return step(STEP_NEW_GAME);
         case STEP_NEW_GAME:
             start_game(g);
+            marks = BoardMarks{};
             draw_board(con, g);
             return step(STEP_WHO_MOVES_FIRST);
         case STEP_WHO_MOVES_FIRST:
             // When the computer begins, the start is checked as if the person had just moved.
             return ask_who_moves_first(con) == "1" ? step(STEP_PERSON_TURN) : after_person_move(g);
         case STEP_PERSON_TURN:
-            if (person_turn(con, g) == PersonTurnResult::PERSON_ABANDONED) return step(STEP_REPLAY_QUESTION);
+            if (person_turn(con, g, marks) == PersonTurnResult::PERSON_ABANDONED) return step(STEP_REPLAY_QUESTION);
             return after_person_move(g);
         case STEP_COMPUTER_TURN:
-            return after_computer_move(computer_turn(con, g));
+            return after_computer_move(computer_turn(con, g, marks));
         case STEP_PERSON_WON:
             show_person_won(con, g);
             wait_for_key_press(con);
@@ -90,6 +91,7 @@ void run_program(TextConsole& con, GameState& g) {
     con.clear_screen();
     con.seed_random(seed_from_clock(con.time_of_day()));
     con.clear_screen();
+    BoardMarks marks;
     FlowPosition at = step(STEP_TITLE);
-    for (;;) at = run_step(con, g, at);
+    for (;;) at = run_step(con, g, marks, at);
 }

@@ -2,6 +2,7 @@
 #include "screens/analysis.h"
 
 #include <string_view>
+#include <vector>
 
 #include "console/cp737.h"
 #include "game/evaluation.h"
@@ -34,31 +35,28 @@ void draw_headings(TextConsole& con) {
     con.end_line();
 }
 
-// The endgame of the variant "x": one value and "-" per row, the winning
-// replacement where there is one.
-AnalysisEntry endgame_entry(const GameState& g, std::int16_t p) {
-    using enum AnalysisEntry::Kind;
-    const std::int16_t n = g.current_numbers[index_of(p)];
-    if (g.current_above_one == 1) {
-        const Replacement move = misere_endgame_move(g);
-        if (p == move.position) return {ENDGAME, move.new_value, true};
-        return {ENDGAME, std::nullopt, false};
-    }
-    const bool lost = side_to_move_loses(g);  // an odd count of 1s
-    if (!lost && n == 1) return {ENDGAME, std::int16_t{0}, true};
-    // Lost: each number as it is; won: a 0 would have to be 1.
-    return {ENDGAME, lost ? n : std::int16_t{1}, false};
+std::optional<Replacement> winning_at(const std::vector<Replacement>& winning, std::int16_t p) {
+    for (const Replacement& r : winning)
+        if (r.position == p) return r;
+    return std::nullopt;
 }
 
 }  // namespace
 
 AnalysisEntry analysis_entry(const GameState& g, std::int16_t p) {
     using enum AnalysisEntry::Kind;
-    if (in_misere_endgame(g)) return endgame_entry(g, p);
-    // The balancing rule: a replacement that leaves an exclusive-or of 0.
-    const std::int16_t t = target_value(g, p);
-    if (is_permitted_replacement(g, p)) return {PERMITTED, t, true};
-    return {FORBIDDEN, t, false};
+    const std::optional<Replacement> win = winning_at(winning_replacements(g), p);
+    if (!in_misere_endgame(g)) {
+        // The balancing rule: the value that would leave an exclusive-or of 0.
+        if (win) return {PERMITTED, win->new_value, true};
+        return {FORBIDDEN, target_value(g, p), false};
+    }
+    // The endgame of the variant "x": one value and "-" per row.
+    if (win) return {ENDGAME, win->new_value, true};
+    if (g.current_above_one == 1) return {ENDGAME, std::nullopt, false};
+    // Lost (an odd count of 1s): each number as it is; won: a 0 would have to be 1.
+    if (!verdict_of(g).mover_wins) return {ENDGAME, g.current_numbers[index_of(p)], false};
+    return {ENDGAME, std::int16_t{1}, false};
 }
 
 void draw_analysis_entry(TextConsole& con, std::int16_t p, const AnalysisEntry& e) {
@@ -89,9 +87,9 @@ void draw_analysis_entry(TextConsole& con, std::int16_t p, const AnalysisEntry& 
     }
 }
 
-void show_analysis(TextConsole& con, GameState& g) {
+void show_analysis(TextConsole& con, GameState& g, BoardMarks& marks) {
     draw_headings(con);
-    g.analysis_allowed = 0;
+    marks.analysis_shown = true;
     ++g.analyses_requested;
     for (std::int16_t p = 1; p <= g.size; ++p) {
         draw_analysis_entry(con, p, analysis_entry(g, p));

@@ -8,7 +8,6 @@
 
 #include "console/cp737.h"
 #include "console/read_choice_key.h"
-#include "game/rounding.h"
 #include "screens/board.h"
 #include "screens/dialog.h"
 
@@ -16,7 +15,7 @@ namespace {
 
 // "Από 2 μέχρι 18": the lowest size is the caller's.
 constexpr std::string_view SIZE_RANGE_FROM = "Από "_cp;
-constexpr std::string_view SIZE_RANGE_TO = " μέχρι 18"_cp;
+constexpr std::string_view SIZE_RANGE_TO = " μέχρι "_cp;
 
 Level ask_level(TextConsole& con) {
     con.move_cursor(DIALOG_FIRST_ROW, 1);
@@ -40,24 +39,6 @@ bool ask_random_start(TextConsole& con) {
     return key == "1";
 }
 
-std::int16_t random_span_for(Level level) {
-    switch (level) {
-        case 1: return 6;
-        case 2: return 14;
-        default: return 98;
-    }
-}
-
-// Every number drawn is at least 1; nothing is shown.
-void draw_random_numbers(TextConsole& con, GameState& g) {
-    const std::int16_t span = random_span_for(g.level);
-    for (std::int16_t p = 1; p <= g.size; ++p) {
-        const double r = con.random_unit();
-        const auto n = static_cast<std::int16_t>(round_half_even(span * r + 1));
-        g.start_numbers[index_of(p)] = n;
-    }
-}
-
 // Passes over all positions until at least two numbers are not 0.
 void enter_numbers_by_hand(TextConsole& con, GameState& g) {
     for (;;) {
@@ -76,6 +57,8 @@ void enter_numbers_by_hand(TextConsole& con, GameState& g) {
 
 }  // namespace
 
+std::string number_range_text() { return std::string("( Από 0 μέχρι "_cp) + std::to_string(MAX_NUMBER) + " ) "; }
+
 Variant ask_variant(TextConsole& con, GameState& g) {
     const std::string key = ask_one_or_two(con, [&] {
         clear_numbers(g);
@@ -93,7 +76,7 @@ std::int16_t ask_size(TextConsole& con, std::string_view question, std::int16_t 
         print_line(con, question);
         con.print_text(SIZE_RANGE_FROM);
         con.print_text(std::to_string(min_size));
-        con.print_text(SIZE_RANGE_TO);
+        con.print_text(std::string(SIZE_RANGE_TO) + std::to_string(MAX_SIZE));
     });
 }
 
@@ -102,7 +85,7 @@ std::int16_t ask_start_number(TextConsole& con, std::int16_t position) {
         con.move_cursor(DIALOG_FIRST_ROW + 1, 1);
         con.print_text("Αριθμός"_cp);
         con.print_number(position);
-        con.print_text("( Από 0 μέχρι 99 ) "_cp);
+        con.print_text(number_range_text());
     });
 }
 
@@ -117,7 +100,8 @@ void setup_new_game(TextConsole& con, GameState& g) {
     g.size = ask_size(con, "Πόσους αριθμούς θέλετε να περιέχει η συλλογή αφετηρίας;"_cp);
 
     if (ask_random_start(con)) {
-        draw_random_numbers(con, g);
+        // Nothing is shown of the numbers drawn.
+        draw_random_start(g, [&] { return con.random_unit(); });
     } else {
         enter_numbers_by_hand(con, g);
     }

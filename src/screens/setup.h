@@ -21,6 +21,10 @@ Variant ask_variant(TextConsole& con, GameState& g);
 // answer after it, asked until a size from min_size to 18 is typed.
 std::int16_t ask_size(TextConsole& con, std::string_view question, std::int16_t min_size = MIN_SIZE);
 
+// "( Από 0 μέχρι 99 ) ": the range of every number of a collection, as the
+// questions state it.
+std::string number_range_text();
+
 // The hand-entry question for one position on row 22, asked until a number
 // from 0 to 99 is typed.
 std::int16_t ask_start_number(TextConsole& con, std::int16_t position);
