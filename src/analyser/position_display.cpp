@@ -6,6 +6,7 @@
 #include "game/evaluation.h"
 #include "screens/analysis.h"
 #include "screens/board.h"
+#include "screens/colours.h"
 #include "screens/dialog.h"
 
 namespace {
@@ -75,24 +76,13 @@ const VerdictText& words_of(const Verdict& v, Variant variant) {
     return v.mover_wins ? BALANCED_WINS : BALANCED_LOSES;
 }
 
-void print_highlighted(TextConsole& con, std::string_view text) {
-    con.set_colors(0, 7);
-    con.print_text(text);
-    con.set_colors(7, 0);
-}
-
+// Under the numbers: the exclusive-or of every column, in decimal under the
+// board column and in binary under the digits.
 void draw_xor_bar(TextConsole& con, const GameState& g) {
-    const int r = g.size + 2;
-    con.move_cursor(r, 1);
-    con.set_colors(0, 7);
-    con.print_text(blanks(80));
-    con.move_cursor(r, 2);
-    con.print_text(XOR_LABEL);
-    con.move_cursor(r, BOARD_COLUMN - 1);
-    con.print_text(format_number(3, g.current_xor));
-    con.move_cursor(r, BITS_FIRST_COLUMN);
-    con.print_text(binary_fields(g.current_xor));
-    con.set_colors(7, 0);
+    draw_grey_bar(con, g.size + 2,
+                  {{2, std::string(XOR_LABEL)},
+                   {BOARD_COLUMN - 1, format_number(3, g.current_xor)},
+                   {BITS_FIRST_COLUMN, binary_fields(g.current_xor)}});
 }
 
 }  // namespace

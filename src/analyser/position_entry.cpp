@@ -6,6 +6,7 @@
 #include "console/cp737.h"
 #include "console/read_choice_key.h"
 #include "screens/board.h"
+#include "screens/colours.h"
 #include "screens/dialog.h"
 #include "screens/setup.h"
 
@@ -50,12 +51,7 @@ void new_entry_screen(TextConsole& con) {
 }  // namespace
 
 void draw_analyser_header(TextConsole& con, std::string_view text) {
-    con.move_cursor(1, 1);
-    con.set_colors(0, 7);
-    con.print_text(blanks(80));
-    con.move_cursor(1, 2);
-    con.print_text(text);
-    con.set_colors(7, 0);
+    draw_grey_bar(con, 1, {{2, std::string(text)}});
     con.move_cursor(2, 1);
 }
 

@@ -3,6 +3,7 @@
 
 #include "game/moves.h"
 #include "screens/board.h"
+#include "screens/colours.h"
 #include "screens/computer_move.h"
 #include "screens/end_of_game.h"
 #include "screens/person_turn.h"
@@ -87,7 +88,7 @@ FlowPosition run_step(TextConsole& con, GameState& g, BoardMarks& marks, FlowPos
 }
 
 void run_program(TextConsole& con, GameState& g) {
-    con.set_colors(7, 0);
+    use_normal_colours(con);
     con.clear_screen();
     con.seed_random(seed_from_clock(con.time_of_day()));
     con.clear_screen();

@@ -7,6 +7,7 @@
 #include "console/cp737.h"
 #include "game/evaluation.h"
 #include "screens/board.h"
+#include "screens/colours.h"
 
 namespace {
 
@@ -15,18 +16,10 @@ constexpr std::string_view PERMITTED_HEADING = "ΕΠΙΤΡΕΠΤΕΣ ΚΙΝΗΣ�
 constexpr std::string_view FORBIDDEN_HEADING = "ΑΠΑΓΟΡΕΥΜΕΝΕΣ ΚΙΝΗΣΕΙΣ"_cp;
 static_assert(PERMITTED_HEADING.size() == 19 && FORBIDDEN_HEADING.size() == 22);
 
-void print_highlighted(TextConsole& con, std::int16_t value) {
-    con.set_colors(0, 7);
-    con.print_text(format_number(2, value));
-    con.set_colors(7, 0);
-}
-
 void draw_headings(TextConsole& con) {
     con.move_cursor(2, 24);
-    con.set_colors(0, 7);
-    con.print_text(TITLE);
+    print_highlighted(con, TITLE);
     con.end_line();
-    con.set_colors(7, 0);
     con.move_cursor(3, 13);
     con.print_text(PERMITTED_HEADING);
     con.end_line();
@@ -63,7 +56,7 @@ void draw_analysis_entry(TextConsole& con, std::int16_t p, const AnalysisEntry& 
     switch (e.kind) {
         case AnalysisEntry::Kind::PERMITTED:
             con.move_cursor(board_row(p), ANALYSIS_PERMITTED_COLUMN);
-            print_highlighted(con, *e.value);
+            print_highlighted(con, format_number(2, *e.value));
             con.print_text(" <-");
             break;
         case AnalysisEntry::Kind::FORBIDDEN:
@@ -78,7 +71,7 @@ void draw_analysis_entry(TextConsole& con, std::int16_t p, const AnalysisEntry& 
                 break;
             }
             if (e.wins) {
-                print_highlighted(con, *e.value);
+                print_highlighted(con, format_number(2, *e.value));
             } else {
                 con.print_text(format_number(2, *e.value));
             }

@@ -5,6 +5,7 @@
 #include "console/cp737.h"
 #include "game/computer_choice.h"
 #include "screens/board.h"
+#include "screens/colours.h"
 
 namespace {
 
@@ -14,12 +15,12 @@ constexpr double PAUSE_BEFORE_SLIDE_SECONDS = 0.4;
 void draw_slide_frame(TextConsole& con, int row, int column, std::int16_t old_value) {
     con.move_cursor(row, column);
     con.set_cursor_visible(false);
-    con.set_colors(0, 7);
+    use_highlight_colours(con);
     con.print_text(format_number(2, old_value));
     con.print_text(" ");
-    con.set_colors(16, 7);
+    con.set_colors(BLINKING + HIGHLIGHT_FOREGROUND, HIGHLIGHT_BACKGROUND);
     con.print_text("C ");
-    con.set_colors(7, 0);
+    use_normal_colours(con);
     con.print_text(" ");
     con.end_line();
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/cp737.h"
+#include "screens/colours.h"
 #include "screens/dialog.h"
 
 namespace {
@@ -21,7 +22,7 @@ static_assert(NEW_START_TEXT.size() == SAME_START_TEXT.size());
 void begin_result(TextConsole& con) {
     con.move_cursor(DIALOG_FIRST_ROW, 1);
     con.beep();
-    con.set_colors(0, 7);
+    use_highlight_colours(con);
 }
 
 // On row 24 (after the praise) its line end scrolls the screen, filling
@@ -29,7 +30,7 @@ void begin_result(TextConsole& con) {
 void print_closing_texts(TextConsole& con) {
     con.print_text(KEY_PROMPT);
     con.end_line();
-    con.set_colors(7, 0);
+    use_normal_colours(con);
 }
 
 bool played_a_strong_game(const GameState& g) {

@@ -7,6 +7,7 @@
 #include "game/moves.h"
 #include "screens/analysis.h"
 #include "screens/board.h"
+#include "screens/colours.h"
 #include "screens/dialog.h"
 
 namespace {
@@ -69,16 +70,16 @@ void slide_person_mark(TextConsole& con, int row, std::int16_t value) {
         con.pause_seconds(SLIDE_FRAME_PAUSE);
         con.move_cursor(row, c);
         // The normal blank wipes the left end of the frame before.
-        con.set_colors(7, 0);
+        use_normal_colours(con);
         con.print_text(" ");
-        con.set_colors(16, 7);
+        con.set_colors(BLINKING + HIGHLIGHT_FOREGROUND, HIGHLIGHT_BACKGROUND);
         con.print_text(PERSON_MARK);
-        con.set_colors(0, 7);
+        use_highlight_colours(con);
         con.print_text(" ");
         con.print_text(format_number(2, value));
         con.print_text(" ");
         con.end_line();
-        con.set_colors(7, 0);
+        use_normal_colours(con);
     }
 }
 
