@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "console/cp737.h"
-#include "console/read_choice_key.h"
 #include "screens/board.h"
 #include "screens/colours.h"
 #include "screens/dialog.h"
@@ -79,9 +78,12 @@ void ask_collection(TextConsole& con, GameState& g, Variant variant) {
 NextStep ask_next_step(TextConsole& con) {
     con.move_cursor(DIALOG_FIRST_ROW + 2, 1);
     print_line(con, NEXT_QUESTION);
-    const std::string key = read_choice_key(con);
-    if (key == "1") return NextStep::ANOTHER_POSITION;
-    return key == "2" ? NextStep::END : NextStep::CHANGE_NUMBER;
+    switch (read_choice_key(con)) {
+        case Choice::FIRST: return NextStep::ANOTHER_POSITION;
+        case Choice::SECOND: return NextStep::END;
+        case Choice::THIRD: break;
+    }
+    return NextStep::CHANGE_NUMBER;
 }
 
 void change_one_number(TextConsole& con, GameState& g) {

@@ -67,7 +67,7 @@ FlowPosition run_step(TextConsole& con, GameState& g, BoardMarks& marks, FlowPos
             return step(STEP_WHO_MOVES_FIRST);
         case STEP_WHO_MOVES_FIRST:
             // When the computer begins, the start is checked as if the person had just moved.
-            return ask_who_moves_first(con) == "1" ? step(STEP_PERSON_TURN) : after_person_move(g);
+            return ask_who_moves_first(con) == FirstMover::PERSON ? step(STEP_PERSON_TURN) : after_person_move(g);
         case STEP_PERSON_TURN:
             if (person_turn(con, g, marks) == PersonTurnResult::PERSON_ABANDONED) return step(STEP_REPLAY_QUESTION);
             return after_person_move(g);
@@ -82,7 +82,7 @@ FlowPosition run_step(TextConsole& con, GameState& g, BoardMarks& marks, FlowPos
             wait_for_key_press(con);
             return step(STEP_REPLAY_QUESTION);
         case STEP_REPLAY_QUESTION:
-            return step(ask_same_or_new_start(con) == "1" ? STEP_NEW_GAME : STEP_SETUP);
+            return step(ask_same_or_new_start(con) == Replay::SAME_START ? STEP_NEW_GAME : STEP_SETUP);
     }
     return step(STEP_TITLE);
 }

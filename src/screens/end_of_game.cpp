@@ -73,13 +73,13 @@ void wait_for_key_press(TextConsole& con) {
     con.flush_keys();
 }
 
-std::string ask_same_or_new_start(TextConsole& con) {
+Replay ask_same_or_new_start(TextConsole& con) {
     con.clear_screen();
-    const std::string key = ask_one_or_two(con, [&] {
+    const Choice choice = ask_one_or_two(con, [&] {
         con.move_cursor(DIALOG_FIRST_ROW, 1);
         print_line(con, SAME_START_TEXT);
         print_line(con, NEW_START_TEXT);
     });
     clear_dialog_area(con);
-    return key;
+    return choice == Choice::FIRST ? Replay::SAME_START : Replay::NEW_START;
 }

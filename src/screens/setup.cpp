@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "console/cp737.h"
-#include "console/read_choice_key.h"
 #include "screens/board.h"
 #include "screens/dialog.h"
 
@@ -22,21 +21,21 @@ Level ask_level(TextConsole& con) {
     print_line(con, "Για χαμηλή στάθμη, πατήστε 1"_cp);
     print_line(con, "Για μεσαία,        πατήστε 2"_cp);
     print_line(con, "Για υψηλή,         πατήστε 3"_cp);
-    const std::string key = read_choice_key(con);
+    const Choice choice = read_choice_key(con);
     clear_dialog_area(con);
-    return static_cast<Level>(key[0] - '0');
+    return static_cast<Level>(choice);
 }
 
 // true: a random start; false: the numbers typed by hand.
 bool ask_random_start(TextConsole& con) {
-    const std::string key = ask_one_or_two(con, [&] {
+    const Choice choice = ask_one_or_two(con, [&] {
         con.move_cursor(DIALOG_FIRST_ROW, 1);
         print_line(con, "Αν θέλετε το παιχνίδι να αρχίσει από τυχαία αφετηρία, πατήστε 1"_cp);
         con.print_text(blanks(47));  // lines up the two "πατήστε"
         print_line(con, "Αλλιώς πατήστε 2"_cp);
     });
     clear_dialog_area(con);
-    return key == "1";
+    return choice == Choice::FIRST;
 }
 
 // Passes over all positions until at least two numbers are not 0.
@@ -60,14 +59,14 @@ void enter_numbers_by_hand(TextConsole& con, GameState& g) {
 std::string number_range_text() { return std::string("( Από 0 μέχρι "_cp) + std::to_string(MAX_NUMBER) + " ) "; }
 
 Variant ask_variant(TextConsole& con, GameState& g) {
-    const std::string key = ask_one_or_two(con, [&] {
+    const Choice choice = ask_one_or_two(con, [&] {
         clear_numbers(g);
         con.move_cursor(DIALOG_FIRST_ROW, 1);
         print_line(con, "Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό:"_cp);
         print_line(con, "ΝΑ ΧΑΝΕΙ,    πατήστε 1"_cp);
         print_line(con, "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2"_cp);
     });
-    return key == "1" ? Variant::LAST_MOVER_LOSES : Variant::LAST_MOVER_WINS;
+    return choice == Choice::FIRST ? Variant::LAST_MOVER_LOSES : Variant::LAST_MOVER_WINS;
 }
 
 std::int16_t ask_size(TextConsole& con, std::string_view question, std::int16_t min_size) {
@@ -108,13 +107,13 @@ void setup_new_game(TextConsole& con, GameState& g) {
     assign_start_statistics(g);
 }
 
-std::string ask_who_moves_first(TextConsole& con) {
-    const std::string key = ask_one_or_two(con, [&] {
+FirstMover ask_who_moves_first(TextConsole& con) {
+    const Choice choice = ask_one_or_two(con, [&] {
         con.move_cursor(DIALOG_FIRST_ROW, 1);
         print_line(con, "Για να παίξει πρώτος ο παίκτης πατήστε 1"_cp);
         con.print_text(blanks(24));
         print_line(con, "Αλλιώς πατήστε 2"_cp);
     });
     clear_dialog_area(con);
-    return key;
+    return choice == Choice::FIRST ? FirstMover::PERSON : FirstMover::COMPUTER;
 }

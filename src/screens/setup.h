@@ -29,5 +29,7 @@ std::string number_range_text();
 // from 0 to 99 is typed.
 std::int16_t ask_start_number(TextConsole& con, std::int16_t position);
 
-// "1": the person moves first; "2": the computer does.
-std::string ask_who_moves_first(TextConsole& con);
+enum class FirstMover { PERSON, COMPUTER };
+
+// Key 1: the person moves first; key 2: the computer does.
+FirstMover ask_who_moves_first(TextConsole& con);

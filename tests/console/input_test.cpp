@@ -110,21 +110,12 @@ TEST_F(Keys, PollKeyNeverWaitsAndGivesExtendedKeysAsTwoCharacters) {
     EXPECT_EQ(k[1], 59);
 }
 
-TEST_F(Keys, ChoiceKeyBeepsAtEveryKeyButOneTwoThree) {
-    device.set_answer_time(1'000'000);
-    for (const Key& key : {Key("a"), KEY_ESC, Key("0"), Key("4"), extended_key(SCAN_F1), Key("\x80"), KEY_ENTER})
-        device.type_keys({key});
-    device.type("2");
-    EXPECT_EQ(read_choice_key(con), "2");
-    EXPECT_EQ(device.beeps().size(), 7u);
-}
-
 TEST_F(Keys, BeepsBeyondASecondOfTonesAreDropped) {
     // Refused keys typed all at once: the tones of about a second are queued,
     // the rest dropped.
     device.type_keys(std::vector<Key>(20, "a"));
     device.type("1");
-    EXPECT_EQ(read_choice_key(con), "1");
+    EXPECT_EQ(take_until("1"), 20);
     ASSERT_EQ(device.beeps().size(), 5u);
     EXPECT_EQ(device.beeps().back() - device.beeps().front(), 4 * BEEP_US);
     // Once the queue has drained, a beep sounds at once again.
