@@ -1,6 +1,7 @@
 // The start-up and the flow of screens.
 #include "app/run_program.h"
 
+#include "app/hand_over.h"
 #include "game/moves.h"
 #include "screens/board.h"
 #include "screens/colours.h"

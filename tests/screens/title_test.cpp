@@ -1,10 +1,5 @@
-// The title screen, the help pages and their texts, the menu, the paging keys
-// and the hand-over to the analysis program.
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
+// The title screen, the help pages and their texts, the menu and the paging keys.
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "screen_fixture.h"
@@ -244,57 +239,4 @@ TEST(HelpPaging, OnlyTheOneCharacterEnterOpensTheHelp) {
     EXPECT_TRUE(is_enter(KEY_ENTER));
     for (const Key& k : {Key{'\0', '\r'}, Key{" "}, KEY_ESC, extended_key(SCAN_F1), Key{"\n"}, Key{}})
         EXPECT_FALSE(is_enter(k));
-}
-
-TEST_F(Title, HandOverPresentsTheScreenAndReplacesTheProgram) {
-    device.type_line("1");
-    show_menu(con);
-    const int frames = device.frames_presented();
-    try {
-        hand_over_to_analysis_program(con);
-    } catch (const FakeDevice::ProgramReplaced& replaced) {
-        EXPECT_EQ(replaced.file_name, "kestrima.prg");
-        EXPECT_EQ(device.frames_presented(), frames + 1);
-        EXPECT_EQ(device.last_frame(), con.screen());
-        return;
-    }
-    ADD_FAILURE() << "the program was not replaced";
-}
-
-TEST_F(Title, HandOverFailureEndsWithAGreekReportThatSaysWhatIsTrue) {
-    using enum StartFailure::Step;
-    const std::string missing_loader =
-        "το αρχείο υπάρχει στον κατάλογο του παιχνιδιού, αλλά λείπει ο διερμηνέας ή ο φορτωτής που χρειάζεται για "
-        "να εκτελεστεί";
-    const struct {
-        StartFailure failure;
-        std::string reason;
-    } cases[] = {
-        {{CHECK_FILE, ENOENT}, "δεν υπάρχει στον κατάλογο του παιχνιδιού"},
-        {{CHECK_FILE, EACCES}, "δεν επιτρέπεται να εκτελεστεί"},
-        {{START, ENOENT}, missing_loader},
-        {{START, ENOEXEC}, "δεν είναι εκτελέσιμο πρόγραμμα"},
-        {{START, EACCES}, "δεν επιτρέπεται να εκτελεστεί"},
-        {{OWN_DIRECTORY, ENOENT},
-         "δεν βρέθηκε ο κατάλογος του παιχνιδιού, όπου πρέπει να βρίσκεται (το σύστημα δεν έχει /proc)"},
-        {{START, E2BIG}, std::strerror(E2BIG)},  // a rare cause keeps the system's words
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.reason);
-        device.set_replace_failure(c.failure);
-        try {
-            hand_over_to_analysis_program(con);
-            ADD_FAILURE() << "no ProgramStartFailed";
-        } catch (const ProgramStartFailed& failed) {
-            // Broken only between words: the lines joined by blanks are the sentence.
-            std::string joined = failed.message;
-            std::replace(joined.begin(), joined.end(), '\n', ' ');
-            EXPECT_EQ(joined, "Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης kestrima.prg: " + c.reason + ".");
-            std::istringstream lines(failed.message);
-            for (std::string line; std::getline(lines, line);) {
-                EXPECT_LE(cp737::from_utf8(line).value_or(line).size(), 80u) << line;
-                EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ') << '"' << line << '"';
-            }
-        }
-    }
 }
