@@ -65,3 +65,16 @@ TEST_F(HandOver, FailureEndsWithAGreekReportThatSaysWhatIsTrue) {
     }
 }
 
+// A file there but not executable: the report's first line is exactly 80
+// columns, which a screen's width still holds whole.
+TEST_F(HandOver, ALineOfExactlyEightyColumnsIsNotBroken) {
+    device.set_replace_error(EACCES);
+    try {
+        hand_over_to_analysis_program(con);
+        ADD_FAILURE() << "no ProgramStartFailed";
+    } catch (const ProgramStartFailed& failed) {
+        const std::string first = "Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης kestrima.prg: δεν επιτρέπεται";
+        ASSERT_EQ(cp737::from_utf8(first)->size(), 80u);
+        EXPECT_EQ(failed.message, first + "\nνα εκτελεστεί.");
+    }
+}
