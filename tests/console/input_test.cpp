@@ -136,6 +136,25 @@ TEST_F(Keys, BeepsQueueBehindABeepStillSounding) {
     EXPECT_EQ(device.beeps()[2], device.now_us()) << "a beep after silence starts at once";
 }
 
+// The fake device bounds nothing itself, as the page allows thousands: the
+// console's bound is all that keeps a paste from answering. An Enter that is
+// the 256th key waiting answers; one beyond it is dropped with the rest.
+TEST_F(Keys, APastedEnterBeyondTheBufferDoesNotAnswer) {
+    for (const std::size_t before_enter : {KEY_BUFFER_SIZE - 1, KEY_BUFFER_SIZE}) {
+        SCOPED_TRACE(before_enter);
+        FakeDevice unbounded;
+        TextConsole console(unbounded);
+        std::vector<Key> paste(before_enter, "7");
+        paste.push_back(KEY_ENTER);
+        unbounded.type_keys(paste);
+        if (before_enter < KEY_BUFFER_SIZE) {
+            EXPECT_EQ(console.read_line(""), std::string(before_enter, '7'));
+        } else {
+            EXPECT_THROW(console.read_line(""), FakeDevice::ScriptExhausted);
+        }
+    }
+}
+
 TEST_F(Keys, KeysBeyondTheBufferAreDropped) {
     std::vector<Key> paste;
     for (int i = 0; i < 1000; ++i) paste.push_back(Key(1, static_cast<char>('a' + i % 26)));
