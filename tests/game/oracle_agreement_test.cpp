@@ -16,12 +16,6 @@ namespace {
 constexpr Variant K = Variant::LAST_MOVER_WINS;
 constexpr Variant X = Variant::LAST_MOVER_LOSES;
 
-std::string describe_moves(const std::vector<Replacement>& moves) {
-    std::string s;
-    for (const Replacement& m : moves) s += " " + std::to_string(m.position) + "->" + std::to_string(m.new_value);
-    return s.empty() ? " none" : s;
-}
-
 const double DRAWS[] = {0.0, 0.37, 0.5, 0.81, 0.999};
 
 class OracleChecker {
