@@ -224,7 +224,7 @@ void run_session(Program program, std::int64_t seed, Figures& figures) {
         ending = "keys used up";
     } catch (const StopRequested&) {
         ending = "stop request";
-    } catch (const FakeDevice::ProgramReplaced& r) {
+    } catch (const FakeDevice::ProgramStarted& r) {
         ending = "replaced by " + r.file_name;
     } catch (const ProgramStartFailed& f) {
         ending = "start failed: " + f.message;

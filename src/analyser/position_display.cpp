@@ -39,36 +39,36 @@ constexpr VerdictText ONE_ABOVE_ONE_WINS = {
     "Ένας μόνο αριθμός μεγαλύτερος από 1: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."_cp,
     "Αυτός ο αριθμός γίνεται 0 ή 1: στον αντίπαλο μένει μονό πλήθος μονάδων."_cp};
 
-constexpr VerdictText LONE_NUMBER_WINS_K = {
+constexpr VerdictText LONE_NUMBER_WHEN_LAST_WINS = {
     "Ένας μόνο αριθμός δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."_cp,
     "Τον κάνει 0 και αντικαθιστά ο ίδιος τον τελευταίο αριθμό."_cp};
-constexpr VerdictText LONE_NUMBER_WINS_X = {
+constexpr VerdictText LONE_NUMBER_WHEN_LAST_LOSES = {
     "Ένας μόνο αριθμός δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."_cp,
     "Τον κάνει 1: ο αντίπαλος αναγκάζεται να αντικαταστήσει τον τελευταίο αριθμό."_cp};
-constexpr VerdictText LONE_ONE_LOSES_X = {
+constexpr VerdictText LONE_ONE_WHEN_LAST_LOSES = {
     "Ένας μόνο αριθμός δεν είναι 0, ένα 1: ο παίκτης που έχει σειρά ΧΑΝΕΙ."_cp,
     "Πρέπει να το κάνει 0, και αντικαθιστά έτσι ο ίδιος τον τελευταίο αριθμό."_cp};
 // All 0: the game is over, and the player who moved last decided it.
-constexpr VerdictText GAME_OVER_K = {
+constexpr VerdictText GAME_OVER_WHEN_LAST_WINS = {
     "Όλοι οι αριθμοί είναι 0: ο παίκτης που έχει σειρά ΧΑΝΕΙ."_cp,
     "Το παιχνίδι τελείωσε: κέρδισε ο αντίπαλος, που έπαιξε τελευταίος."_cp};
-constexpr VerdictText GAME_OVER_X = {
+constexpr VerdictText GAME_OVER_WHEN_LAST_LOSES = {
     "Όλοι οι αριθμοί είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."_cp,
     "Το παιχνίδι τελείωσε: έχασε ο αντίπαλος, που έπαιξε τελευταίος."_cp};
 
 constexpr bool fits(const VerdictText& v) { return v.outcome.size() <= 79 && v.reason.size() <= 79; }
 static_assert(fits(BALANCED_LOSES) && fits(BALANCED_WINS) && fits(ODD_ONES_LOSE) && fits(EVEN_ONES_WIN) &&
-              fits(ONE_ABOVE_ONE_WINS) && fits(LONE_NUMBER_WINS_K) && fits(LONE_NUMBER_WINS_X) &&
-              fits(LONE_ONE_LOSES_X) && fits(GAME_OVER_K) && fits(GAME_OVER_X));
+              fits(ONE_ABOVE_ONE_WINS) && fits(LONE_NUMBER_WHEN_LAST_WINS) && fits(LONE_NUMBER_WHEN_LAST_LOSES) &&
+              fits(LONE_ONE_WHEN_LAST_LOSES) && fits(GAME_OVER_WHEN_LAST_WINS) && fits(GAME_OVER_WHEN_LAST_LOSES));
 
 const VerdictText& words_of(const Verdict& v, Variant variant) {
     using enum Verdict::Reason;
     const bool loses_last = variant == Variant::LAST_MOVER_LOSES;
     switch (v.reason) {
-        case ALL_ZERO: return loses_last ? GAME_OVER_X : GAME_OVER_K;
+        case ALL_ZERO: return loses_last ? GAME_OVER_WHEN_LAST_LOSES : GAME_OVER_WHEN_LAST_WINS;
         case LONE_NUMBER:
-            if (!loses_last) return LONE_NUMBER_WINS_K;
-            return v.mover_wins ? LONE_NUMBER_WINS_X : LONE_ONE_LOSES_X;
+            if (!loses_last) return LONE_NUMBER_WHEN_LAST_WINS;
+            return v.mover_wins ? LONE_NUMBER_WHEN_LAST_LOSES : LONE_ONE_WHEN_LAST_LOSES;
         case ONE_ABOVE_ONE: return ONE_ABOVE_ONE_WINS;
         case ONES_ONLY: return v.mover_wins ? EVEN_ONES_WIN : ODD_ONES_LOSE;
         case EXCLUSIVE_OR: break;

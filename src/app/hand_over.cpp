@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/start_failure.h"
 namespace {
 
 // Why the analysis program did not start, in Greek for the common causes.

@@ -47,7 +47,7 @@ struct Flow : ::testing::Test {
             return End::SCRIPT_EXHAUSTED;
         } catch (const StopRequested&) {
             return End::STOPPED;
-        } catch (const FakeDevice::ProgramReplaced& r) {
+        } catch (const FakeDevice::ProgramStarted& r) {
             handed_over_to = r.file_name;
             return End::HANDED_OVER;
         }

@@ -18,7 +18,7 @@ TEST_F(HandOver, PresentsTheScreenAndReplacesTheProgram) {
     const int frames = device.frames_presented();
     try {
         hand_over_to_analysis_program(con);
-    } catch (const FakeDevice::ProgramReplaced& replaced) {
+    } catch (const FakeDevice::ProgramStarted& replaced) {
         EXPECT_EQ(replaced.file_name, "kestrima.prg");
         EXPECT_EQ(device.frames_presented(), frames + 1);
         EXPECT_EQ(device.last_frame(), con.screen());
