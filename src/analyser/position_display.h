@@ -8,6 +8,7 @@
 #include "game/game_state.h"
 
 inline constexpr int BIT_COUNT = 7;  // numbers up to 99, exclusive-or up to 127
+static_assert(MAX_NUMBER < (1 << BIT_COUNT));
 // The binary digits stand in fields of 3 columns, the first (64) from here.
 inline constexpr int BITS_FIRST_COLUMN = 51;
 
