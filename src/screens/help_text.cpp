@@ -63,15 +63,23 @@ constexpr HelpText PAGE_2[] = {
 };
 
 // Whether `text` has `words` followed by the digits of `n` (above 0): the
-// help's limits are the game's own.
+// help's limits are the game's own. Compared character by character, as the
+// library's search is not a constant expression under the sanitizers.
 constexpr bool says(std::string_view text, std::string_view words, int n) {
-    char digits[6]{};
+    char wanted[32]{};
     std::size_t length = 0;
-    for (int m = n; m > 0; m /= 10) ++length;
+    for (; length < words.size(); ++length) wanted[length] = words[length];
+    std::size_t digits = 0;
+    for (int m = n; m > 0; m /= 10) ++digits;
+    length += digits;
     std::size_t i = length;
-    for (int m = n; m > 0; m /= 10) digits[--i] = static_cast<char>('0' + m % 10);
-    const std::size_t at = text.find(words);
-    return at != std::string_view::npos && text.substr(at + words.size(), length) == std::string_view(digits, length);
+    for (int m = n; m > 0; m /= 10) wanted[--i] = static_cast<char>('0' + m % 10);
+    for (std::size_t at = 0; at + length <= text.size(); ++at) {
+        std::size_t k = 0;
+        while (k < length && text[at + k] == wanted[k]) ++k;
+        if (k == length) return true;
+    }
+    return false;
 }
 static_assert(PAGE_2[6].row == 8 && says(PAGE_2[6].text, "από "_cp, MIN_SIZE) &&
               says(PAGE_2[6].text, " μέχρι "_cp, MAX_SIZE) && says(PAGE_2[6].text, "το πολύ "_cp, MAX_NUMBER));
