@@ -55,7 +55,7 @@ FlowPosition run_step(TextConsole& con, GameState& g, BoardMarks& marks, FlowPos
             return next == 0 ? step(STEP_MENU) : FlowPosition{STEP_HELP_PAGE, next};
         }
         case STEP_MENU:
-            return step(show_menu(con) == "1" ? STEP_HAND_OVER : STEP_SETUP);
+            return step(show_menu(con) == MenuChoice::ANALYSIS_PROGRAM ? STEP_HAND_OVER : STEP_SETUP);
         case STEP_HAND_OVER:
             hand_over_to_analysis_program(con);
         case STEP_SETUP:

@@ -57,14 +57,14 @@ void show_help_page(TextConsole& con, int page) {
     }
 }
 
-std::string show_menu(TextConsole& con) {
+MenuChoice show_menu(TextConsole& con) {
     con.clear_screen();
     con.move_cursor(MENU_FIRST_ROW, 1);
     print_line(con, MENU_STOP);
     print_line(con, MENU_STOP_KEY);
     end_lines(con, 2);
     print_line(con, MENU_GAME);
-    return con.read_line(MENU_PROMPT);
+    return con.read_line(MENU_PROMPT) == "1" ? MenuChoice::ANALYSIS_PROGRAM : MenuChoice::GAME;
 }
 
 bool is_enter(const Key& key) { return key == KEY_ENTER; }

@@ -8,8 +8,11 @@
 
 void show_title_screen(TextConsole& con);
 void show_help_page(TextConsole& con, int page);  // page 1..4
-// Draws the menu and returns the first field of the line typed.
-std::string show_menu(TextConsole& con);
+enum class MenuChoice { GAME, ANALYSIS_PROGRAM };
+
+// Draws the menu and reads its line: a first field of "1" chooses the analysis
+// program, anything else the game.
+MenuChoice show_menu(TextConsole& con);
 
 // The key that leaves the title for help page 1; keys are compared as whole
 // texts, so an extended key is never Enter.

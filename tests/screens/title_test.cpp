@@ -179,8 +179,7 @@ TEST_F(Title, EveryHelpLineFitsIn79ColumnsOfCodePage737) {
 
 TEST_F(Title, MenuLinesPromptAndTypingColumns) {
     device.type_line("1");
-    const std::string answer = show_menu(con);
-    EXPECT_EQ(answer, "1");
+    EXPECT_EQ(show_menu(con), MenuChoice::ANALYSIS_PROGRAM);
     for (int r : {1, 9, 12, 13, 17, 25}) EXPECT_EQ(row(r), BLANK_ROW) << "row " << r;
     EXPECT_EQ(row(10, 1, 76), "     Για τερματισμό του προγράμματος οποιαδήποτε στιγμή πατήστε Ctrl + Break");
     EXPECT_EQ(row(11), "     και μετά οποιοδήποτε κουμπί." + std::string(47, ' '));
@@ -191,20 +190,18 @@ TEST_F(Title, MenuLinesPromptAndTypingColumns) {
     EXPECT_EQ(con.screen().cursor_column, 1);
 }
 
+// Judged by the line's first field: leading blanks and what follows a comma
+// go, a trailing blank stays.
 TEST_F(Title, MenuAnswerIsTheFirstFieldOfTheLine) {
     const struct {
         const char* typed;
-        const char* answer;
-        bool hands_over;
+        bool analysis;
     } cases[] = {
-        {"1", "1", true}, {" 1", "1", true}, {"1,7", "1", true}, {"11", "11", false},
-        {"1 ", "1 ", false}, {"2", "2", false}, {"", "", false},
+        {"1", true}, {" 1", true}, {"1,7", true}, {"11", false}, {"1 ", false}, {"2", false}, {"", false},
     };
     for (const auto& c : cases) {
         device.type_line(c.typed);
-        const std::string answer = show_menu(con);
-        EXPECT_EQ(answer, c.answer) << '"' << c.typed << '"';
-        EXPECT_EQ(answer == "1", c.hands_over) << '"' << c.typed << '"';
+        EXPECT_EQ(show_menu(con), c.analysis ? MenuChoice::ANALYSIS_PROGRAM : MenuChoice::GAME) << '"' << c.typed << '"';
     }
 }
 
