@@ -1,9 +1,9 @@
-// The same-behaviour check: many seeded random key sessions of the game and of
+// The same-behaviour check: many seeded random key runs of the game and of
 // kestrima.prg on the fake device, each frame, beep, ending and virtual time hashed.
 //
-//   session_hash [sessions, default 2000] [first seed, default 1]
+//   behaviour_hash [runs, default 2000] [first seed, default 1]
 //
-// Prints, for each program, the sessions, frames, beeps and one hash, and the
+// Prints, for each program, the runs, frames, beeps and one hash, and the
 // hash of the bytes the renderer sends for those frames. A change meant to keep
 // behaviour as it is must leave every figure as it was.
 #include <cerrno>
@@ -46,11 +46,11 @@ private:
 };
 
 struct Figures {
-    long sessions = 0;
+    long runs = 0;
     long frames = 0;
     long beeps = 0;
     long rendered_bytes = 0;
-    std::map<std::string, long> endings;  // how many sessions ended each way
+    std::map<std::string, long> endings;  // how many runs ended each way
     std::map<std::string, long> sights;   // how many answers each screen saw
     Hash behaviour;
     Hash rendered;
@@ -140,7 +140,7 @@ public:
         return keys;
     }
 
-    // How often each screen worth reaching was seen: the sessions are only
+    // How often each screen worth reaching was seen: the runs are only
     // worth their hash if they go there.
     std::map<std::string, long> sights;
 
@@ -192,7 +192,7 @@ private:
 
 enum class Program { GAME, ANALYSER };
 
-void run_session(Program program, std::int64_t seed, Figures& figures) {
+void run_once(Program program, std::int64_t seed, Figures& figures) {
     Random random;
     random.seed(seed);
     auto pick = [&](int n) { return static_cast<int>(random.next_unit() * n); };
@@ -236,12 +236,12 @@ void run_session(Program program, std::int64_t seed, Figures& figures) {
     h.add(device.now_us());
     for (std::int64_t b : device.beeps()) h.add(b);
     figures.beeps += static_cast<long>(device.beeps().size());
-    ++figures.sessions;
+    ++figures.runs;
 }
 
 void print(const char* name, const Figures& f) {
-    std::printf("%s: %ld sessions, %ld frames, %ld beeps, behaviour %016llx; renderer %ld bytes, %016llx\n", name,
-                f.sessions, f.frames, f.beeps, static_cast<unsigned long long>(f.behaviour.value()), f.rendered_bytes,
+    std::printf("%s: %ld runs, %ld frames, %ld beeps, behaviour %016llx; renderer %ld bytes, %016llx\n", name,
+                f.runs, f.frames, f.beeps, static_cast<unsigned long long>(f.behaviour.value()), f.rendered_bytes,
                 static_cast<unsigned long long>(f.rendered.value()));
     for (const auto& [how, count] : f.endings) std::printf("  %ld ended: %s\n", count, how.c_str());
     for (const auto& [screen, count] : f.sights) std::printf("  %ld answers on a screen of %s\n", count, screen.c_str());
@@ -250,16 +250,16 @@ void print(const char* name, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const long sessions = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 2000;
+    const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 2000;
     const long first_seed = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 1;
-    if (sessions <= 0) {
-        std::fprintf(stderr, "usage: session_hash [sessions] [first seed]\n");
+    if (runs <= 0) {
+        std::fprintf(stderr, "usage: behaviour_hash [runs] [first seed]\n");
         return 2;
     }
     Figures game, analyser;
-    for (long i = 0; i < sessions; ++i) {
-        run_session(Program::GAME, first_seed + i, game);
-        run_session(Program::ANALYSER, first_seed + i, analyser);
+    for (long i = 0; i < runs; ++i) {
+        run_once(Program::GAME, first_seed + i, game);
+        run_once(Program::ANALYSER, first_seed + i, analyser);
     }
     print("zervokant", game);
     print("kestrima.prg", analyser);
