@@ -10,6 +10,7 @@
 #include "console/cp737.h"
 #include "console/device/fake_device.h"
 #include "console/device/renderer.h"
+#include "console/screen_diff.h"
 #include "console/text_console.h"
 #include "game/game_state.h"
 #include "screens/board.h"
@@ -38,13 +39,6 @@ std::string naive_repaint(const Screen& s) {
     return out;
 }
 
-int changed_cells(const Screen& a, const Screen& b) {
-    int n = 0;
-    for (int r = 1; r <= SCREEN_ROWS; ++r)
-        for (int c = 1; c <= SCREEN_COLUMNS; ++c) n += a.at(r, c) == b.at(r, c) ? 0 : 1;
-    return n;
-}
-
 struct FrameCost {
     std::size_t bytes;
     int cells;
@@ -57,7 +51,7 @@ std::vector<FrameCost> render_from(Renderer& r, const FakeDevice& d, std::size_t
     const auto& frames = d.frames();
     for (std::size_t i = first; i < frames.size(); ++i) {
         const std::size_t n = r.render(frames[i]).size();
-        if (i >= counted) costs.push_back({n, changed_cells(frames[i - 1], frames[i])});
+        if (i >= counted) costs.push_back({n, changed_cell_count(frames[i - 1], frames[i])});
     }
     return costs;
 }
@@ -125,21 +119,18 @@ int main() {
     draw_board(con, g);
     con.present();
     renderer.render(device.frames().back());
-    g.move_position = 3;
-    g.move_old_value = 13;
-    g.move_new_value = 1;
+    BoardMarks marks;
     // Presented: the pause's frame, the first step's (nothing new yet), then
     // the slide.
     std::size_t from = device.frames().size();
-    show_computer_move(con, g);
+    show_computer_move(con, g, marks, Replacement{3, 1});
     con.present();
     print_slide("computer's slide", render_from(renderer, device, from, from + 2), true);
 
     // The person's mark from column 37 to 71: 35 frames.
-    g.marker_row = static_cast<std::int16_t>(board_row(2));
     // Presented: the first step's frame (nothing new yet), then the slide.
     from = device.frames().size();
-    slide_person_marker(con, g, g.current_numbers[2]);
+    slide_person_mark(con, board_row(2), g.current_numbers[2]);
     con.present();
     print_slide("person's slide", render_from(renderer, device, from, from + 1), false);
     return 0;

@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         run_program(con, g);
     } catch (const FakeDevice::ScriptExhausted&) {
     } catch (const StopRequested&) {
-    } catch (const FakeDevice::ProgramReplaced& r) {
+    } catch (const FakeDevice::ProgramStarted& r) {
         if (r.file_name != "kestrima.prg") fuzz_failure("handed over to another program");
     } catch (const ProgramStartFailed& f) {
         if (f.message.empty()) fuzz_failure("a failed hand-over without a message");

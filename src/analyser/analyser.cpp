@@ -4,9 +4,10 @@
 #include "analyser/position_display.h"
 #include "analyser/position_entry.h"
 #include "game/game_state.h"
+#include "screens/colours.h"
 
 void run_analyser(TextConsole& con) {
-    con.set_colors(7, 0);
+    use_normal_colours(con);
     GameState g;
     NextStep next = NextStep::ANOTHER_POSITION;
     for (;;) {

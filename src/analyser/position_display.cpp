@@ -6,6 +6,7 @@
 #include "game/evaluation.h"
 #include "screens/analysis.h"
 #include "screens/board.h"
+#include "screens/colours.h"
 #include "screens/dialog.h"
 
 namespace {
@@ -16,81 +17,72 @@ constexpr std::string_view BIT_WEIGHTS = " 64 32 16  8  4  2  1"_cp;
 constexpr std::string_view XOR_LABEL = "Αποκλειστική διάζευξη (XOR)"_cp;
 static_assert(BIT_WEIGHTS.size() == 3 * BIT_COUNT);
 
-struct Verdict {
+// The verdict in words: who wins, and why.
+struct VerdictText {
     std::string_view outcome;
     std::string_view reason;
 };
 
-constexpr Verdict BALANCED_LOSES = {
+constexpr VerdictText BALANCED_LOSES = {
     "Το XOR είναι 0: ο παίκτης που έχει σειρά ΧΑΝΕΙ, αν ο αντίπαλος παίζει σωστά."_cp,
     "Καμία αντικατάσταση δεν αφήνει XOR 0. Το -> δείχνει την τιμή που θα χρειαζόταν."_cp};
-constexpr Verdict BALANCED_WINS = {
+constexpr VerdictText BALANCED_WINS = {
     "Το XOR δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."_cp,
     "Κερδίζουν τα <- (αφήνουν XOR 0). Το -> δείχνει την τιμή που θα χρειαζόταν."_cp};
-constexpr Verdict ODD_ONES_LOSE = {
+constexpr VerdictText ODD_ONES_LOSE = {
     "Μόνο 0 και 1, μονό πλήθος μονάδων: ο παίκτης που έχει σειρά ΧΑΝΕΙ."_cp,
     "Στο τέλος αυτής της παραλλαγής δεν μετράει το XOR αλλά το πλήθος των μονάδων."_cp};
-constexpr Verdict EVEN_ONES_WIN = {
+constexpr VerdictText EVEN_ONES_WIN = {
     "Μόνο 0 και 1, ζυγό πλήθος μονάδων: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."_cp,
     "Κερδίζει κάνοντας 0 όποιο 1 θέλει: στον αντίπαλο μένει μονό πλήθος μονάδων."_cp};
-constexpr Verdict ONE_ABOVE_ONE_WINS = {
+constexpr VerdictText ONE_ABOVE_ONE_WINS = {
     "Ένας μόνο αριθμός μεγαλύτερος από 1: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."_cp,
     "Αυτός ο αριθμός γίνεται 0 ή 1: στον αντίπαλο μένει μονό πλήθος μονάδων."_cp};
 
-constexpr Verdict LONE_NUMBER_WINS_K = {
+constexpr VerdictText LONE_NUMBER_WHEN_LAST_WINS = {
     "Ένας μόνο αριθμός δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."_cp,
     "Τον κάνει 0 και αντικαθιστά ο ίδιος τον τελευταίο αριθμό."_cp};
-constexpr Verdict LONE_NUMBER_WINS_X = {
+constexpr VerdictText LONE_NUMBER_WHEN_LAST_LOSES = {
     "Ένας μόνο αριθμός δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."_cp,
     "Τον κάνει 1: ο αντίπαλος αναγκάζεται να αντικαταστήσει τον τελευταίο αριθμό."_cp};
-constexpr Verdict LONE_ONE_LOSES_X = {
+constexpr VerdictText LONE_ONE_WHEN_LAST_LOSES = {
     "Ένας μόνο αριθμός δεν είναι 0, ένα 1: ο παίκτης που έχει σειρά ΧΑΝΕΙ."_cp,
     "Πρέπει να το κάνει 0, και αντικαθιστά έτσι ο ίδιος τον τελευταίο αριθμό."_cp};
 // All 0: the game is over, and the player who moved last decided it.
-constexpr Verdict GAME_OVER_K = {
+constexpr VerdictText GAME_OVER_WHEN_LAST_WINS = {
     "Όλοι οι αριθμοί είναι 0: ο παίκτης που έχει σειρά ΧΑΝΕΙ."_cp,
     "Το παιχνίδι τελείωσε: κέρδισε ο αντίπαλος, που έπαιξε τελευταίος."_cp};
-constexpr Verdict GAME_OVER_X = {
+constexpr VerdictText GAME_OVER_WHEN_LAST_LOSES = {
     "Όλοι οι αριθμοί είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."_cp,
     "Το παιχνίδι τελείωσε: έχασε ο αντίπαλος, που έπαιξε τελευταίος."_cp};
 
-constexpr bool fits(const Verdict& v) { return v.outcome.size() <= 79 && v.reason.size() <= 79; }
+constexpr bool fits(const VerdictText& v) { return v.outcome.size() <= 79 && v.reason.size() <= 79; }
 static_assert(fits(BALANCED_LOSES) && fits(BALANCED_WINS) && fits(ODD_ONES_LOSE) && fits(EVEN_ONES_WIN) &&
-              fits(ONE_ABOVE_ONE_WINS) && fits(LONE_NUMBER_WINS_K) && fits(LONE_NUMBER_WINS_X) &&
-              fits(LONE_ONE_LOSES_X) && fits(GAME_OVER_K) && fits(GAME_OVER_X));
+              fits(ONE_ABOVE_ONE_WINS) && fits(LONE_NUMBER_WHEN_LAST_WINS) && fits(LONE_NUMBER_WHEN_LAST_LOSES) &&
+              fits(LONE_ONE_WHEN_LAST_LOSES) && fits(GAME_OVER_WHEN_LAST_WINS) && fits(GAME_OVER_WHEN_LAST_LOSES));
 
-const Verdict& verdict_of(const GameState& g) {
-    const bool loses_last = g.variant == Variant::LAST_MOVER_LOSES;
-    if (g.current_nonzero == 0) return loses_last ? GAME_OVER_X : GAME_OVER_K;
-    if (g.current_nonzero == 1) {
-        if (!loses_last) return LONE_NUMBER_WINS_K;
-        return g.current_max == 1 ? LONE_ONE_LOSES_X : LONE_NUMBER_WINS_X;
+const VerdictText& words_of(const Verdict& v, Variant variant) {
+    using enum Verdict::Reason;
+    const bool loses_last = variant == Variant::LAST_MOVER_LOSES;
+    switch (v.reason) {
+        case ALL_ZERO: return loses_last ? GAME_OVER_WHEN_LAST_LOSES : GAME_OVER_WHEN_LAST_WINS;
+        case LONE_NUMBER:
+            if (!loses_last) return LONE_NUMBER_WHEN_LAST_WINS;
+            return v.mover_wins ? LONE_NUMBER_WHEN_LAST_LOSES : LONE_ONE_WHEN_LAST_LOSES;
+        case ONE_ABOVE_ONE: return ONE_ABOVE_ONE_WINS;
+        case ONES_ONLY: return v.mover_wins ? EVEN_ONES_WIN : ODD_ONES_LOSE;
+        case EXCLUSIVE_OR: break;
     }
-    if (in_misere_endgame(g)) {
-        if (g.current_above_one == 1) return ONE_ABOVE_ONE_WINS;
-        return side_to_move_loses(g) ? ODD_ONES_LOSE : EVEN_ONES_WIN;
-    }
-    return side_to_move_loses(g) ? BALANCED_LOSES : BALANCED_WINS;
+    return v.mover_wins ? BALANCED_WINS : BALANCED_LOSES;
 }
 
-void print_highlighted(TextConsole& con, std::string_view text) {
-    con.set_colors(0, 7);
-    con.print_text(text);
-    con.set_colors(7, 0);
-}
-
+// Under the numbers: the exclusive-or of every column, in decimal under the
+// board column and in binary under the digits.
 void draw_xor_bar(TextConsole& con, const GameState& g) {
-    const int r = g.size + 2;
-    con.move_cursor(r, 1);
-    con.set_colors(0, 7);
-    con.print_text(blanks(80));
-    con.move_cursor(r, 2);
-    con.print_text(XOR_LABEL);
-    con.move_cursor(r, BOARD_COLUMN - 1);
-    con.print_text(format_number(3, g.current_xor));
-    con.move_cursor(r, BITS_FIRST_COLUMN);
-    con.print_text(binary_fields(g.current_xor));
-    con.set_colors(7, 0);
+    draw_grey_bar(con, g.size + 2,
+                  {{2, std::string(XOR_LABEL)},
+                   {BOARD_COLUMN - 1, format_number(3, g.current_xor)},
+                   {BITS_FIRST_COLUMN, binary_fields(g.current_xor)}});
 }
 
 }  // namespace
@@ -117,7 +109,7 @@ void show_position_analysis(TextConsole& con, const GameState& g) {
         if (g.current_nonzero > 0) draw_analysis_entry(con, p, analysis_entry(g, p));
     }
     draw_xor_bar(con, g);
-    const Verdict& v = verdict_of(g);
+    const VerdictText& v = words_of(verdict_of(g), g.variant);
     con.move_cursor(DIALOG_FIRST_ROW, 1);
     con.print_text(v.outcome);
     con.end_line();

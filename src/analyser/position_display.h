@@ -8,10 +8,9 @@
 #include "game/game_state.h"
 
 inline constexpr int BIT_COUNT = 7;  // numbers up to 99, exclusive-or up to 127
+static_assert(MAX_NUMBER < (1 << BIT_COUNT));
 // The binary digits stand in fields of 3 columns, the first (64) from here.
 inline constexpr int BITS_FIRST_COLUMN = 51;
-// Where the digit of bit `i` (0 = 64, 6 = 1) stands.
-constexpr int bit_column(int i) { return BITS_FIRST_COLUMN + 2 + 3 * i; }
 
 // The 7 binary digits of `n` in their fields, 21 characters.
 std::string binary_fields(int n);

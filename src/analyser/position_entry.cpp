@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "console/cp737.h"
-#include "console/read_choice_key.h"
 #include "screens/board.h"
+#include "screens/colours.h"
 #include "screens/dialog.h"
 #include "screens/setup.h"
 
@@ -40,7 +40,7 @@ constexpr std::string_view PLACE_QUESTION = "Ποιον αριθμό θέλετ�
 constexpr std::string_view PLACE_RANGE = "Σειρά ( Από 1 μέχρι"_cp;
 constexpr std::string_view VALUE_IS = "Ο αριθμός της σειράς"_cp;
 constexpr std::string_view VALUE_NOW = "είναι τώρα"_cp;
-constexpr std::string_view VALUE_QUESTION = "Νέα τιμή ( Από 0 μέχρι 99 ) "_cp;
+constexpr std::string_view VALUE_QUESTION = "Νέα τιμή "_cp;  // and the range
 
 void new_entry_screen(TextConsole& con) {
     con.clear_screen();
@@ -50,12 +50,7 @@ void new_entry_screen(TextConsole& con) {
 }  // namespace
 
 void draw_analyser_header(TextConsole& con, std::string_view text) {
-    con.move_cursor(1, 1);
-    con.set_colors(0, 7);
-    con.print_text(blanks(80));
-    con.move_cursor(1, 2);
-    con.print_text(text);
-    con.set_colors(7, 0);
+    draw_grey_bar(con, 1, {{2, std::string(text)}});
     con.move_cursor(2, 1);
 }
 
@@ -83,9 +78,12 @@ void ask_collection(TextConsole& con, GameState& g, Variant variant) {
 NextStep ask_next_step(TextConsole& con) {
     con.move_cursor(DIALOG_FIRST_ROW + 2, 1);
     print_line(con, NEXT_QUESTION);
-    const std::string key = read_choice_key(con);
-    if (key == "1") return NextStep::ANOTHER_POSITION;
-    return key == "2" ? NextStep::END : NextStep::CHANGE_NUMBER;
+    switch (read_choice_key(con)) {
+        case Choice::FIRST: return NextStep::ANOTHER_POSITION;
+        case Choice::SECOND: return NextStep::END;
+        case Choice::THIRD: break;
+    }
+    return NextStep::CHANGE_NUMBER;
 }
 
 void change_one_number(TextConsole& con, GameState& g) {
@@ -104,7 +102,7 @@ void change_one_number(TextConsole& con, GameState& g) {
         con.print_text(VALUE_NOW);
         con.print_number(g.current_numbers[index_of(p)]);
         con.end_line();
-        con.print_text(VALUE_QUESTION);
+        con.print_text(std::string(VALUE_QUESTION) + number_range_text());
     });
     // Not a move of the game: any number may take any value, so the position
     // is started afresh, its statistics counted again.

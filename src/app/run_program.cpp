@@ -1,8 +1,10 @@
 // The start-up and the flow of screens.
 #include "app/run_program.h"
 
+#include "app/hand_over.h"
 #include "game/moves.h"
 #include "screens/board.h"
+#include "screens/colours.h"
 #include "screens/computer_move.h"
 #include "screens/end_of_game.h"
 #include "screens/person_turn.h"
@@ -42,7 +44,7 @@ FlowPosition after_computer_move(TurnOutcome outcome) {
 
 }  // namespace
 
-FlowPosition run_step(TextConsole& con, GameState& g, FlowPosition at) {
+FlowPosition run_step(TextConsole& con, GameState& g, BoardMarks& marks, FlowPosition at) {
     switch (at.step) {
         case STEP_TITLE:
             show_title_screen(con);
@@ -53,7 +55,7 @@ FlowPosition run_step(TextConsole& con, GameState& g, FlowPosition at) {
             return next == 0 ? step(STEP_MENU) : FlowPosition{STEP_HELP_PAGE, next};
         }
         case STEP_MENU:
-            return step(show_menu(con) == "1" ? STEP_HAND_OVER : STEP_SETUP);
+            return step(show_menu(con) == MenuChoice::ANALYSIS_PROGRAM ? STEP_HAND_OVER : STEP_SETUP);
         case STEP_HAND_OVER:
             hand_over_to_analysis_program(con);
         case STEP_SETUP:
@@ -61,16 +63,17 @@ FlowPosition run_step(TextConsole& con, GameState& g, FlowPosition at) {
             return step(STEP_NEW_GAME);
         case STEP_NEW_GAME:
             start_game(g);
+            marks = BoardMarks{};
             draw_board(con, g);
             return step(STEP_WHO_MOVES_FIRST);
         case STEP_WHO_MOVES_FIRST:
             // When the computer begins, the start is checked as if the person had just moved.
-            return ask_who_moves_first(con) == "1" ? step(STEP_PERSON_TURN) : after_person_move(g);
+            return ask_who_moves_first(con) == FirstMover::PERSON ? step(STEP_PERSON_TURN) : after_person_move(g);
         case STEP_PERSON_TURN:
-            if (person_turn(con, g) == PersonTurnResult::PERSON_ABANDONED) return step(STEP_REPLAY_QUESTION);
+            if (person_turn(con, g, marks) == PersonTurnResult::PERSON_ABANDONED) return step(STEP_REPLAY_QUESTION);
             return after_person_move(g);
         case STEP_COMPUTER_TURN:
-            return after_computer_move(computer_turn(con, g));
+            return after_computer_move(computer_turn(con, g, marks));
         case STEP_PERSON_WON:
             show_person_won(con, g);
             wait_for_key_press(con);
@@ -80,16 +83,17 @@ FlowPosition run_step(TextConsole& con, GameState& g, FlowPosition at) {
             wait_for_key_press(con);
             return step(STEP_REPLAY_QUESTION);
         case STEP_REPLAY_QUESTION:
-            return step(ask_same_or_new_start(con) == "1" ? STEP_NEW_GAME : STEP_SETUP);
+            return step(ask_same_or_new_start(con) == Replay::SAME_START ? STEP_NEW_GAME : STEP_SETUP);
     }
     return step(STEP_TITLE);
 }
 
 void run_program(TextConsole& con, GameState& g) {
-    con.set_colors(7, 0);
+    use_normal_colours(con);
     con.clear_screen();
     con.seed_random(seed_from_clock(con.time_of_day()));
     con.clear_screen();
+    BoardMarks marks;
     FlowPosition at = step(STEP_TITLE);
-    for (;;) at = run_step(con, g, at);
+    for (;;) at = run_step(con, g, marks, at);
 }

@@ -7,6 +7,7 @@
 #include "console/text_console.h"
 #include "console/time_of_day.h"
 #include "game/game_state.h"
+#include "screens/board.h"
 
 enum class ScreenStep {
     STEP_TITLE,
@@ -34,8 +35,9 @@ struct FlowPosition {
 // digit of the hour, after rounding the hundredths into the seconds.
 std::int16_t seed_from_clock(const TimeOfDay& time);
 
-// Performs one step of the flow and names the next.
-FlowPosition run_step(TextConsole& con, GameState& g, FlowPosition at);
+// Performs one step of the flow and names the next; `marks` is the board's
+// bookkeeping of the game under way.
+FlowPosition run_step(TextConsole& con, GameState& g, BoardMarks& marks, FlowPosition at);
 
 // Start-up, then the flow until the program ends: by the hand-over (which
 // does not return) or by the stop request (StopRequested propagates).

@@ -9,7 +9,7 @@
 
 #include "console/keys.h"
 #include "console/screen.h"
-#include "console/stop_request.h"
+#include "console/start_failure.h"
 #include "console/time_of_day.h"
 
 // The most keys that wait to be taken (a whole typed line and its Enter fit):

@@ -48,7 +48,7 @@ void TextConsole::print_text(std::string_view text) {
 void TextConsole::put_char(std::uint8_t ch) {
     if (scroll_pending_) {
         scroll();
-        screen_.cursor_row = 24;
+        screen_.cursor_row = SCROLL_LAST_ROW;
         screen_.cursor_column = 1;
         scroll_pending_ = false;
     }
@@ -56,7 +56,7 @@ void TextConsole::put_char(std::uint8_t ch) {
     screen_.at(screen_.cursor_row, screen_.cursor_column) = Cell{ch < 32 ? std::uint8_t{' '} : ch, fg_, blink_, bg_};
     if (screen_.cursor_column < SCREEN_COLUMNS) {
         ++screen_.cursor_column;
-    } else if (screen_.cursor_row < 24) {
+    } else if (screen_.cursor_row < SCROLL_LAST_ROW) {
         ++screen_.cursor_row;
         screen_.cursor_column = 1;
     } else {
@@ -65,9 +65,9 @@ void TextConsole::put_char(std::uint8_t ch) {
 }
 
 void TextConsole::end_line() {
-    if (scroll_pending_ || screen_.cursor_row >= 24) {
+    if (scroll_pending_ || screen_.cursor_row >= SCROLL_LAST_ROW) {
         scroll();
-        screen_.cursor_row = 24;
+        screen_.cursor_row = SCROLL_LAST_ROW;
     } else {
         ++screen_.cursor_row;
     }
@@ -76,8 +76,9 @@ void TextConsole::end_line() {
 }
 
 void TextConsole::scroll() {
-    for (std::size_t r = 1; r < 24; ++r) screen_.cells[r - 1] = screen_.cells[r];
-    screen_.cells[23].fill(Cell{' ', fg_, blink_, bg_});
+    constexpr auto last = static_cast<std::size_t>(SCROLL_LAST_ROW);
+    for (std::size_t r = 1; r < last; ++r) screen_.cells[r - 1] = screen_.cells[r];
+    screen_.cells[last - 1].fill(Cell{' ', fg_, blink_, bg_});
 }
 
 void TextConsole::print_number(std::int16_t n) {

@@ -11,9 +11,15 @@
 #include "console/number_text.h"
 #include "console/random.h"
 #include "console/screen.h"
+#include "console/start_failure.h"
 #include "console/stop_request.h"
 #include "console/ticks.h"
 #include "console/time_of_day.h"
+
+// Printing scrolls rows 1 to 24 only: a line end on row 24, or a character
+// after its column 80, moves them up one. Row 25 stays out of the scroll and
+// the program never prints there, so a window of 80x24 shows all it prints.
+inline constexpr int SCROLL_LAST_ROW = 24;
 
 // The number forms and the timer's ticks come with the console: the screens
 // use them beside it. The device is known here only by name.
@@ -76,7 +82,7 @@ private:
     std::uint8_t fg_ = 7;
     bool blink_ = false;
     std::uint8_t bg_ = 0;
-    // A character went into column 80 of row 24; the scroll waits for the next.
+    // A character went into column 80 of SCROLL_LAST_ROW; the scroll waits for the next.
     bool scroll_pending_ = false;
     std::int64_t beep_free_at_us_ = 0;
 };

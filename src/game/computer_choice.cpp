@@ -4,43 +4,22 @@
 #include "game/evaluation.h"
 #include "game/rounding.h"
 
-namespace {
-
-void set_move(GameState& g, std::int16_t position, std::int16_t new_value) {
-    g.move_position = position;
-    g.move_old_value = g.current_numbers[index_of(position)];
-    g.move_new_value = new_value;
-}
-
-}  // namespace
-
-void choose_computer_move(GameState& g, const std::function<double()>& random_unit) {
+Replacement choose_computer_move(const GameState& g, const std::function<double()>& random_unit) {
     if (in_misere_endgame(g) && g.current_above_one == 0) {
         // An even count of 1s (an odd one has already ended the game): every move wins.
-        choose_random_move(g, random_unit);
-    } else if (in_misere_endgame(g) && g.current_above_one == 1) {
-        const Replacement r = misere_endgame_move(g);
-        set_move(g, r.position, r.new_value);
-    } else if (g.current_nonzero >= FEW_NUMBERS_LIMIT && g.current_max > g.perfect_play_limit) {
-        // The level limits when the computer searches, not how well.
-        choose_random_move(g, random_unit);
-    } else if (g.current_xor == 0) {
-        choose_random_move(g, random_unit);
-    } else {
-        choose_balancing_move(g);
+        return choose_random_move(g, random_unit);
     }
+    if (in_misere_endgame(g) && g.current_above_one == 1) return misere_endgame_move(g);
+    // The level limits when the computer searches, not how well.
+    if (g.current_nonzero >= FEW_NUMBERS_LIMIT && g.current_max > g.perfect_play_limit)
+        return choose_random_move(g, random_unit);
+    if (g.current_xor == 0) return choose_random_move(g, random_unit);
+    return choose_balancing_move(g);
 }
 
-void choose_balancing_move(GameState& g) {
-    for (std::int16_t p = 1; p <= g.size; ++p) {
-        if (g.current_numbers[index_of(p)] != 0 && is_permitted_replacement(g, p)) {
-            set_move(g, p, target_value(g, p));
-            return;
-        }
-    }
-}
+Replacement choose_balancing_move(const GameState& g) { return winning_replacements(g).front(); }
 
-void choose_random_move(GameState& g, const std::function<double()>& random_unit) {
+Replacement choose_random_move(const GameState& g, const std::function<double()>& random_unit) {
     const double u = random_unit();
     const auto drawn = static_cast<std::int16_t>(round_half_even((g.size - 1) * u + 1));
     std::int16_t position = drawn;
@@ -52,5 +31,5 @@ void choose_random_move(GameState& g, const std::function<double()>& random_unit
     const std::int16_t old_value = g.current_numbers[index_of(position)];
     const auto new_value = static_cast<std::int16_t>(
         g.current_sum > HALVING_SUM_LIMIT ? old_value / 2 : old_value - 1);
-    set_move(g, position, new_value);
+    return {position, new_value};
 }

@@ -30,3 +30,28 @@ Replacement misere_endgame_move(const GameState& g) {
     const std::int16_t new_value = g.current_nonzero % 2 == 0 ? 0 : 1;
     return Replacement{position, new_value};
 }
+
+std::vector<Replacement> winning_replacements(const GameState& g) {
+    std::vector<Replacement> moves;
+    if (!in_misere_endgame(g)) {
+        for (std::int16_t p = 1; p <= g.size; ++p)
+            if (is_permitted_replacement(g, p)) moves.push_back({p, target_value(g, p)});
+    } else if (g.current_above_one == 1) {
+        moves.push_back(misere_endgame_move(g));
+    } else if (!side_to_move_loses(g)) {
+        // An even count of 1s: taking any one of them leaves an odd count.
+        for (std::int16_t p = 1; p <= g.size; ++p)
+            if (g.current_numbers[index_of(p)] == 1) moves.push_back({p, 0});
+    }
+    return moves;
+}
+
+Verdict verdict_of(const GameState& g) {
+    using enum Verdict::Reason;
+    const bool mover_wins = !side_to_move_loses(g);
+    if (g.current_nonzero == 0) return {mover_wins, ALL_ZERO};
+    if (g.current_nonzero == 1) return {mover_wins, LONE_NUMBER};
+    if (in_misere_endgame(g) && g.current_above_one == 1) return {mover_wins, ONE_ABOVE_ONE};
+    if (in_misere_endgame(g)) return {mover_wins, ONES_ONLY};
+    return {mover_wins, EXCLUSIVE_OR};
+}

@@ -1,5 +1,8 @@
-// Resetting the game state at a new setup and at the start of every game.
+// Resetting the game state at a new setup and at the start of every game, and
+// what each level changes.
 #include "game/game_state.h"
+
+#include "game/rounding.h"
 
 CollectionStats compute_stats(const Collection& numbers, std::int16_t size) {
     CollectionStats s;
@@ -23,11 +26,21 @@ void assign_start_statistics(GameState& g) {
     g.start_xor = s.xor_all;
 }
 
-std::int16_t perfect_play_limit_for(Level level) {
+LevelRules rules_of_level(Level level) {
     switch (level) {
-        case 1: return 3;
-        case 2: return 7;
-        default: return 99;
+        case 1: return {3, 6};
+        case 2: return {7, 14};
+        default: return {MAX_NUMBER, MAX_NUMBER - 1};
+    }
+}
+
+std::int16_t perfect_play_limit_for(Level level) { return rules_of_level(level).perfect_play_limit; }
+
+void draw_random_start(GameState& g, const std::function<double()>& random_unit) {
+    const std::int16_t span = rules_of_level(g.level).random_span;
+    for (std::int16_t p = 1; p <= g.size; ++p) {
+        const double r = random_unit();
+        g.start_numbers[index_of(p)] = static_cast<std::int16_t>(round_half_even(span * r + 1));
     }
 }
 
@@ -46,7 +59,5 @@ void start_game(GameState& g) {
     g.current_nonzero = g.start_nonzero;
     g.current_sum = g.start_sum;
     g.current_xor = g.start_xor;
-    g.marker_row = 2;
     g.analyses_requested = 0;
-    g.analysis_allowed = 1;
 }

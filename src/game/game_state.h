@@ -1,10 +1,11 @@
 // GameState: the one record of a run (settings, the starting and current
-// collections with their statistics, counters, and the move under way).
+// collections with their statistics, the counters), and the levels' table.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 inline constexpr std::int16_t MIN_SIZE = 2;
 inline constexpr std::int16_t MAX_SIZE = 18;
@@ -51,15 +52,6 @@ struct GameState {
     // Counters of one game
     std::int16_t person_moves = 0;
     std::int16_t analyses_requested = 0;
-
-    // Screen bookkeeping of one game
-    std::int16_t marker_row = 2;
-    std::int16_t analysis_allowed = 1;
-
-    // The move under way
-    std::int16_t move_position = 0;
-    std::int16_t move_old_value = 0;
-    std::int16_t move_new_value = 0;
 };
 
 // The statistics of positions 1..size of a collection, computed afresh.
@@ -77,12 +69,27 @@ CollectionStats compute_stats(const Collection& numbers, std::int16_t size);
 // The five starting statistics computed afresh from start_numbers.
 void assign_start_statistics(GameState& g);
 
+// What a level changes: up to which largest number the computer plays
+// perfectly (with at least FEW_NUMBERS_LIMIT numbers left), and the span of
+// a random start's numbers (1 to span + 1).
+struct LevelRules {
+    std::int16_t perfect_play_limit;
+    std::int16_t random_span;
+};
+
+// Levels 1, 2 and 3; any other level plays as 3.
+LevelRules rules_of_level(Level level);
+
 // perfect_play_limit for a level: 3, 7 or 99.
 std::int16_t perfect_play_limit_for(Level level);
+
+// Draws start_numbers at positions 1..size for g.level, each at least 1:
+// `random_unit` (uniform in [0, 1)) is called once per position, in order.
+void draw_random_start(GameState& g, const std::function<double()>& random_unit);
 
 // Sets positions 1..18 of both collections to 0.
 void clear_numbers(GameState& g);
 
 // Begins a game from the starting collection: copies it and its statistics,
-// resets the counters and the screen bookkeeping.
+// resets the counters.
 void start_game(GameState& g);

@@ -2,9 +2,18 @@
 // statistics, and the two end checks that decide who moves next or who won.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 
 #include "game/game_state.h"
+
+// A move: the number at `position` becomes `new_value`.
+struct Replacement {
+    std::int16_t position = 0;
+    std::int16_t new_value = 0;
+    // By position, then new value: the order in which the analysis lists them.
+    friend auto operator<=>(const Replacement&, const Replacement&) = default;
+};
 
 enum class TurnOutcome {
     PERSON_WON,

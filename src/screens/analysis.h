@@ -8,6 +8,7 @@
 
 #include "console/text_console.h"
 #include "game/game_state.h"
+#include "screens/board.h"
 
 // What the analysis shows beside the number at one position.
 struct AnalysisEntry {
@@ -31,6 +32,6 @@ AnalysisEntry analysis_entry(const GameState& g, std::int16_t position);
 // Draws `entry` on the row of `position`, leaving the cursor after it.
 void draw_analysis_entry(TextConsole& con, std::int16_t position, const AnalysisEntry& entry);
 
-// Draws the listing once per turn: analysis_allowed becomes 0 and
+// Draws the listing once per turn: marks.analysis_shown becomes true and
 // analyses_requested goes up by 1.
-void show_analysis(TextConsole& con, GameState& g);
+void show_analysis(TextConsole& con, GameState& g, BoardMarks& marks);

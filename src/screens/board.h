@@ -42,6 +42,14 @@ static_assert(BANNER_LINE.size() == 80);
 // The screen row of the number at position p.
 constexpr int board_row(int position) { return position + 1; }
 
+// What the board's screens keep from one turn to the next in a game: the row
+// of the last mark (the computer's or the person's), and whether the analysis
+// listing stands beside the board since the person's turn began.
+struct BoardMarks {
+    int mark_row = board_row(1);
+    bool analysis_shown = false;
+};
+
 // Draws the whole board on a blank screen (or one holding only the numbers
 // just typed in, which it draws again in the same cells).
 void draw_board(TextConsole& con, const GameState& g);

@@ -5,6 +5,7 @@
 #include "console/cp737.h"
 #include "game/computer_choice.h"
 #include "screens/board.h"
+#include "screens/colours.h"
 
 namespace {
 
@@ -14,12 +15,12 @@ constexpr double PAUSE_BEFORE_SLIDE_SECONDS = 0.4;
 void draw_slide_frame(TextConsole& con, int row, int column, std::int16_t old_value) {
     con.move_cursor(row, column);
     con.set_cursor_visible(false);
-    con.set_colors(0, 7);
+    use_highlight_colours(con);
     con.print_text(format_number(2, old_value));
     con.print_text(" ");
-    con.set_colors(16, 7);
+    con.set_colors(BLINKING + HIGHLIGHT_FOREGROUND, HIGHLIGHT_BACKGROUND);
     con.print_text("C ");
-    con.set_colors(7, 0);
+    use_normal_colours(con);
     con.print_text(" ");
     con.end_line();
 }
@@ -37,29 +38,27 @@ void clear_analysis_area(TextConsole& con, const GameState& g) {
     }
 }
 
-void show_computer_move(TextConsole& con, GameState& g) {
-    const std::int16_t p = g.move_position;
-    const std::int16_t old_value = g.move_old_value;
-    const std::int16_t new_value = g.move_new_value;
-    if (g.analysis_allowed == 0) clear_analysis_area(con, g);
+void show_computer_move(TextConsole& con, GameState& g, BoardMarks& marks, const Replacement& move) {
+    const std::int16_t old_value = g.current_numbers[index_of(move.position)];
+    if (marks.analysis_shown) clear_analysis_area(con, g);
 
-    con.move_cursor(g.marker_row, PERSON_MARK_COLUMN);
+    con.move_cursor(marks.mark_row, PERSON_MARK_COLUMN);
     con.print_text(blanks(PERSON_MARK_WIDTH));
     con.end_line();
-    g.marker_row = static_cast<std::int16_t>(board_row(p));
+    marks.mark_row = board_row(move.position);
 
     con.pause_seconds(PAUSE_BEFORE_SLIDE_SECONDS);
     for (int c = BOARD_COLUMN; c >= SLIDE_END_COLUMN; --c) {
         con.pause_seconds(SLIDE_FRAME_PAUSE);
-        draw_slide_frame(con, g.marker_row, c, old_value);
+        draw_slide_frame(con, marks.mark_row, c, old_value);
     }
 
-    apply_move(g, p, new_value);
-    draw_board_number(con, p, new_value);
+    apply_move(g, move.position, move.new_value);
+    draw_board_number(con, move.position, move.new_value);
 }
 
-TurnOutcome computer_turn(TextConsole& con, GameState& g) {
-    choose_computer_move(g, [&] { return con.random_unit(); });
-    show_computer_move(con, g);
+TurnOutcome computer_turn(TextConsole& con, GameState& g, BoardMarks& marks) {
+    const Replacement move = choose_computer_move(g, [&] { return con.random_unit(); });
+    show_computer_move(con, g, marks, move);
     return end_check_after_computer_move(g);
 }

@@ -2,8 +2,8 @@
 #include "screens/dialog.h"
 
 #include <optional>
+#include <string>
 
-#include "console/read_choice_key.h"
 
 void clear_dialog_area(TextConsole& con) {
     con.move_cursor(DIALOG_FIRST_ROW, 1);
@@ -18,11 +18,23 @@ void print_line(TextConsole& con, std::string_view text) {
     con.end_line();
 }
 
-std::string ask_one_or_two(TextConsole& con, const std::function<void()>& ask) {
+Choice read_choice_key(TextConsole& con) {
+    for (;;) {
+        const Key key = con.wait_key();
+        // Compared as texts: an extended key (code 0 first) is below "1".
+        if (key < "1" || key > "3") {
+            con.beep();
+            continue;
+        }
+        return static_cast<Choice>(key[0] - '0');
+    }
+}
+
+Choice ask_one_or_two(TextConsole& con, const std::function<void()>& ask) {
     for (;;) {
         ask();
-        std::string key = read_choice_key(con);
-        if (key != "3") return key;
+        const Choice choice = read_choice_key(con);
+        if (choice != Choice::THIRD) return choice;
         con.beep();
     }
 }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <string_view>
 
 #include "console/text_console.h"
@@ -18,10 +17,16 @@ void clear_dialog_area(TextConsole& con);
 // The text, then a line end.
 void print_line(TextConsole& con, std::string_view text);
 
+// The answer to a question of keys: the offer of key 1, 2 or 3.
+enum class Choice { FIRST = 1, SECOND = 2, THIRD = 3 };
+
+// Waits for one of the keys 1, 2, 3, beeping at every other key.
+Choice read_choice_key(TextConsole& con);
+
 // A key question that offers only 1 and 2: `ask` prints it. Other keys beep
 // while it waits; "3" is taken, beeps, and the question is printed again over
-// itself. Returns "1" or "2".
-std::string ask_one_or_two(TextConsole& con, const std::function<void()>& ask);
+// itself. Returns FIRST or SECOND.
+Choice ask_one_or_two(TextConsole& con, const std::function<void()>& ask);
 
 // A typed number: `ask` prints the question up to where "? " and the answer
 // follow. The dialog area is blanked before the answer is judged; a value

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/cp737.h"
+#include "screens/colours.h"
 #include "screens/dialog.h"
 
 namespace {
@@ -21,7 +22,7 @@ static_assert(NEW_START_TEXT.size() == SAME_START_TEXT.size());
 void begin_result(TextConsole& con) {
     con.move_cursor(DIALOG_FIRST_ROW, 1);
     con.beep();
-    con.set_colors(0, 7);
+    use_highlight_colours(con);
 }
 
 // On row 24 (after the praise) its line end scrolls the screen, filling
@@ -29,7 +30,7 @@ void begin_result(TextConsole& con) {
 void print_closing_texts(TextConsole& con) {
     con.print_text(KEY_PROMPT);
     con.end_line();
-    con.set_colors(7, 0);
+    use_normal_colours(con);
 }
 
 bool played_a_strong_game(const GameState& g) {
@@ -72,13 +73,13 @@ void wait_for_key_press(TextConsole& con) {
     con.flush_keys();
 }
 
-std::string ask_same_or_new_start(TextConsole& con) {
+Replay ask_same_or_new_start(TextConsole& con) {
     con.clear_screen();
-    const std::string key = ask_one_or_two(con, [&] {
+    const Choice choice = ask_one_or_two(con, [&] {
         con.move_cursor(DIALOG_FIRST_ROW, 1);
         print_line(con, SAME_START_TEXT);
         print_line(con, NEW_START_TEXT);
     });
     clear_dialog_area(con);
-    return key;
+    return choice == Choice::FIRST ? Replay::SAME_START : Replay::NEW_START;
 }

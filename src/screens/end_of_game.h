@@ -2,13 +2,13 @@
 // to replay the same start or set up a new one.
 #pragma once
 
-#include <string>
-
 #include "console/text_console.h"
 #include "game/game_state.h"
 
 void show_person_won(TextConsole& con, const GameState& g);
 void show_computer_won(TextConsole& con, const GameState& g);
 void wait_for_key_press(TextConsole& con);
-// "1": the same start again; "2": a new setup.
-std::string ask_same_or_new_start(TextConsole& con);
+enum class Replay { SAME_START, NEW_START };
+
+// Key 1: the same start again; key 2: a new setup.
+Replay ask_same_or_new_start(TextConsole& con);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "console/cp737.h"
+#include "game/game_state.h"
 
 namespace {
 
@@ -60,6 +61,28 @@ constexpr HelpText PAGE_2[] = {
     {22, 19, "Για την προηγούμενη σελίδα         πατήστε -"_cp},
     {23, 19, "Για την επόμενη σελίδα πατήστε άλλο κουμπί."_cp},
 };
+
+// Whether `text` has `words` followed by the digits of `n` (above 0): the
+// help's limits are the game's own. Compared character by character, as the
+// library's search is not a constant expression under the sanitizers.
+constexpr bool says(std::string_view text, std::string_view words, int n) {
+    char wanted[32]{};
+    std::size_t length = 0;
+    for (; length < words.size(); ++length) wanted[length] = words[length];
+    std::size_t digits = 0;
+    for (int m = n; m > 0; m /= 10) ++digits;
+    length += digits;
+    std::size_t i = length;
+    for (int m = n; m > 0; m /= 10) wanted[--i] = static_cast<char>('0' + m % 10);
+    for (std::size_t at = 0; at + length <= text.size(); ++at) {
+        std::size_t k = 0;
+        while (k < length && text[at + k] == wanted[k]) ++k;
+        if (k == length) return true;
+    }
+    return false;
+}
+static_assert(PAGE_2[6].row == 8 && says(PAGE_2[6].text, "από "_cp, MIN_SIZE) &&
+              says(PAGE_2[6].text, " μέχρι "_cp, MAX_SIZE) && says(PAGE_2[6].text, "το πολύ "_cp, MAX_NUMBER));
 
 constexpr HelpText PAGE_3[] = {
     {1, 67, "Σελίδα  3/4"_cp},

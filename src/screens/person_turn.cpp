@@ -7,6 +7,7 @@
 #include "game/moves.h"
 #include "screens/analysis.h"
 #include "screens/board.h"
+#include "screens/colours.h"
 #include "screens/dialog.h"
 
 namespace {
@@ -31,19 +32,19 @@ bool is_one_of(const std::string& answer, const std::array<std::string_view, N>&
 }
 
 // Erases the computer's mark at the left end of its row.
-void erase_computer_mark(TextConsole& con, const GameState& g) {
-    con.move_cursor(g.marker_row, 1);
+void erase_computer_mark(TextConsole& con, int row) {
+    con.move_cursor(row, 1);
     con.print_text(blanks(10));
     con.end_line();
 }
 
 }  // namespace
 
-NumberAnswer ask_number_to_replace(TextConsole& con, const GameState& g) {
+NumberAnswer ask_number_to_replace(TextConsole& con, bool offer_analysis) {
     con.move_cursor(DIALOG_FIRST_ROW, 1);
     con.print_text(ASK_NUMBER);
     con.end_line();
-    if (g.analysis_allowed == 1) {
+    if (offer_analysis) {
         con.print_text(OFFER_ANALYSIS);
         con.end_line();
     }
@@ -64,21 +65,21 @@ std::optional<std::int16_t> position_of_value(const GameState& g, std::int16_t v
     return std::nullopt;
 }
 
-void slide_person_marker(TextConsole& con, const GameState& g, std::int16_t value) {
+void slide_person_mark(TextConsole& con, int row, std::int16_t value) {
     for (int c = PERSON_SLIDE_FIRST_COLUMN; c <= PERSON_SLIDE_LAST_COLUMN; ++c) {
         con.pause_seconds(SLIDE_FRAME_PAUSE);
-        con.move_cursor(g.marker_row, c);
+        con.move_cursor(row, c);
         // The normal blank wipes the left end of the frame before.
-        con.set_colors(7, 0);
+        use_normal_colours(con);
         con.print_text(" ");
-        con.set_colors(16, 7);
+        con.set_colors(BLINKING + HIGHLIGHT_FOREGROUND, HIGHLIGHT_BACKGROUND);
         con.print_text(PERSON_MARK);
-        con.set_colors(0, 7);
+        use_highlight_colours(con);
         con.print_text(" ");
         con.print_text(format_number(2, value));
         con.print_text(" ");
         con.end_line();
-        con.set_colors(7, 0);
+        use_normal_colours(con);
     }
 }
 
@@ -95,16 +96,16 @@ std::int16_t ask_replacement_value(TextConsole& con, std::int16_t value) {
     });
 }
 
-PersonTurnResult person_turn(TextConsole& con, GameState& g) {
-    g.analysis_allowed = 1;
+PersonTurnResult person_turn(TextConsole& con, GameState& g, BoardMarks& marks) {
+    marks.analysis_shown = false;
     std::int16_t value = 0;
     std::int16_t position = 0;
     for (;;) {
-        const NumberAnswer answer = ask_number_to_replace(con, g);
+        const NumberAnswer answer = ask_number_to_replace(con, !marks.analysis_shown);
         if (answer.kind == NumberAnswer::Kind::NEW_GAME_REQUEST) return PersonTurnResult::PERSON_ABANDONED;
         if (answer.kind == NumberAnswer::Kind::ANALYSIS_REQUEST) {
-            if (g.analysis_allowed == 1) {
-                show_analysis(con, g);
+            if (!marks.analysis_shown) {
+                show_analysis(con, g, marks);
             } else {
                 con.beep();
             }
@@ -122,15 +123,13 @@ PersonTurnResult person_turn(TextConsole& con, GameState& g) {
         con.beep();
     }
 
-    g.move_position = position;
-    g.move_old_value = value;
-    erase_computer_mark(con, g);
+    erase_computer_mark(con, marks.mark_row);
     ++g.person_moves;
-    g.marker_row = static_cast<std::int16_t>(board_row(position));
-    slide_person_marker(con, g, value);
+    marks.mark_row = board_row(position);
+    slide_person_mark(con, marks.mark_row, value);
 
-    g.move_new_value = value == 1 ? std::int16_t{0} : ask_replacement_value(con, value);
-    apply_move(g, position, g.move_new_value);
-    draw_board_number(con, position, g.move_new_value);
+    const std::int16_t new_value = value == 1 ? std::int16_t{0} : ask_replacement_value(con, value);
+    apply_move(g, position, new_value);
+    draw_board_number(con, position, new_value);
     return PersonTurnResult::PERSON_MOVED;
 }

@@ -10,6 +10,7 @@
 #include "console/cp737.h"
 #include "console/text_console.h"
 #include "game/game_state.h"
+#include "screens/board.h"
 
 enum class PersonTurnResult { PERSON_MOVED, PERSON_ABANDONED };
 
@@ -25,17 +26,19 @@ struct NumberAnswer {
     std::optional<std::int16_t> number;
 };
 
-PersonTurnResult person_turn(TextConsole& con, GameState& g);
+// The turn begins with no analysis shown; the mark's row becomes that of the
+// number replaced.
+PersonTurnResult person_turn(TextConsole& con, GameState& g, BoardMarks& marks);
 
-// Asks which number to replace (offering the analysis while it is allowed)
+// Asks which number to replace (offering the analysis when `offer_analysis`)
 // and leaves the dialog area blank.
-NumberAnswer ask_number_to_replace(TextConsole& con, const GameState& g);
+NumberAnswer ask_number_to_replace(TextConsole& con, bool offer_analysis);
 
 // The lowest position whose current number equals `value`.
 std::optional<std::int16_t> position_of_value(const GameState& g, std::int16_t value);
 
-// Slides the person's mark with `value` along row marker_row to column 72.
-void slide_person_marker(TextConsole& con, const GameState& g, std::int16_t value);
+// Slides the person's mark with `value` along `row` to column 72.
+void slide_person_mark(TextConsole& con, int row, std::int16_t value);
 
 // Asks for the new value of `value` (at least 2) until one from 0 to value - 1 is given.
 std::int16_t ask_replacement_value(TextConsole& con, std::int16_t value);

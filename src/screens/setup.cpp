@@ -7,8 +7,6 @@
 #include <string_view>
 
 #include "console/cp737.h"
-#include "console/read_choice_key.h"
-#include "game/rounding.h"
 #include "screens/board.h"
 #include "screens/dialog.h"
 
@@ -16,46 +14,28 @@ namespace {
 
 // "Από 2 μέχρι 18": the lowest size is the caller's.
 constexpr std::string_view SIZE_RANGE_FROM = "Από "_cp;
-constexpr std::string_view SIZE_RANGE_TO = " μέχρι 18"_cp;
+constexpr std::string_view SIZE_RANGE_TO = " μέχρι "_cp;
 
 Level ask_level(TextConsole& con) {
     con.move_cursor(DIALOG_FIRST_ROW, 1);
     print_line(con, "Για χαμηλή στάθμη, πατήστε 1"_cp);
     print_line(con, "Για μεσαία,        πατήστε 2"_cp);
     print_line(con, "Για υψηλή,         πατήστε 3"_cp);
-    const std::string key = read_choice_key(con);
+    const Choice choice = read_choice_key(con);
     clear_dialog_area(con);
-    return static_cast<Level>(key[0] - '0');
+    return static_cast<Level>(choice);
 }
 
 // true: a random start; false: the numbers typed by hand.
 bool ask_random_start(TextConsole& con) {
-    const std::string key = ask_one_or_two(con, [&] {
+    const Choice choice = ask_one_or_two(con, [&] {
         con.move_cursor(DIALOG_FIRST_ROW, 1);
         print_line(con, "Αν θέλετε το παιχνίδι να αρχίσει από τυχαία αφετηρία, πατήστε 1"_cp);
         con.print_text(blanks(47));  // lines up the two "πατήστε"
         print_line(con, "Αλλιώς πατήστε 2"_cp);
     });
     clear_dialog_area(con);
-    return key == "1";
-}
-
-std::int16_t random_span_for(Level level) {
-    switch (level) {
-        case 1: return 6;
-        case 2: return 14;
-        default: return 98;
-    }
-}
-
-// Every number drawn is at least 1; nothing is shown.
-void draw_random_numbers(TextConsole& con, GameState& g) {
-    const std::int16_t span = random_span_for(g.level);
-    for (std::int16_t p = 1; p <= g.size; ++p) {
-        const double r = con.random_unit();
-        const auto n = static_cast<std::int16_t>(round_half_even(span * r + 1));
-        g.start_numbers[index_of(p)] = n;
-    }
+    return choice == Choice::FIRST;
 }
 
 // Passes over all positions until at least two numbers are not 0.
@@ -76,15 +56,17 @@ void enter_numbers_by_hand(TextConsole& con, GameState& g) {
 
 }  // namespace
 
+std::string number_range_text() { return std::string("( Από 0 μέχρι "_cp) + std::to_string(MAX_NUMBER) + " ) "; }
+
 Variant ask_variant(TextConsole& con, GameState& g) {
-    const std::string key = ask_one_or_two(con, [&] {
+    const Choice choice = ask_one_or_two(con, [&] {
         clear_numbers(g);
         con.move_cursor(DIALOG_FIRST_ROW, 1);
         print_line(con, "Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό:"_cp);
         print_line(con, "ΝΑ ΧΑΝΕΙ,    πατήστε 1"_cp);
         print_line(con, "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2"_cp);
     });
-    return key == "1" ? Variant::LAST_MOVER_LOSES : Variant::LAST_MOVER_WINS;
+    return choice == Choice::FIRST ? Variant::LAST_MOVER_LOSES : Variant::LAST_MOVER_WINS;
 }
 
 std::int16_t ask_size(TextConsole& con, std::string_view question, std::int16_t min_size) {
@@ -93,7 +75,7 @@ std::int16_t ask_size(TextConsole& con, std::string_view question, std::int16_t 
         print_line(con, question);
         con.print_text(SIZE_RANGE_FROM);
         con.print_text(std::to_string(min_size));
-        con.print_text(SIZE_RANGE_TO);
+        con.print_text(std::string(SIZE_RANGE_TO) + std::to_string(MAX_SIZE));
     });
 }
 
@@ -102,7 +84,7 @@ std::int16_t ask_start_number(TextConsole& con, std::int16_t position) {
         con.move_cursor(DIALOG_FIRST_ROW + 1, 1);
         con.print_text("Αριθμός"_cp);
         con.print_number(position);
-        con.print_text("( Από 0 μέχρι 99 ) "_cp);
+        con.print_text(number_range_text());
     });
 }
 
@@ -117,20 +99,21 @@ void setup_new_game(TextConsole& con, GameState& g) {
     g.size = ask_size(con, "Πόσους αριθμούς θέλετε να περιέχει η συλλογή αφετηρίας;"_cp);
 
     if (ask_random_start(con)) {
-        draw_random_numbers(con, g);
+        // Nothing is shown of the numbers drawn.
+        draw_random_start(g, [&] { return con.random_unit(); });
     } else {
         enter_numbers_by_hand(con, g);
     }
     assign_start_statistics(g);
 }
 
-std::string ask_who_moves_first(TextConsole& con) {
-    const std::string key = ask_one_or_two(con, [&] {
+FirstMover ask_who_moves_first(TextConsole& con) {
+    const Choice choice = ask_one_or_two(con, [&] {
         con.move_cursor(DIALOG_FIRST_ROW, 1);
         print_line(con, "Για να παίξει πρώτος ο παίκτης πατήστε 1"_cp);
         con.print_text(blanks(24));
         print_line(con, "Αλλιώς πατήστε 2"_cp);
     });
     clear_dialog_area(con);
-    return key;
+    return choice == Choice::FIRST ? FirstMover::PERSON : FirstMover::COMPUTER;
 }

@@ -21,9 +21,15 @@ Variant ask_variant(TextConsole& con, GameState& g);
 // answer after it, asked until a size from min_size to 18 is typed.
 std::int16_t ask_size(TextConsole& con, std::string_view question, std::int16_t min_size = MIN_SIZE);
 
+// "( Από 0 μέχρι 99 ) ": the range of every number of a collection, as the
+// questions state it.
+std::string number_range_text();
+
 // The hand-entry question for one position on row 22, asked until a number
 // from 0 to 99 is typed.
 std::int16_t ask_start_number(TextConsole& con, std::int16_t position);
 
-// "1": the person moves first; "2": the computer does.
-std::string ask_who_moves_first(TextConsole& con);
+enum class FirstMover { PERSON, COMPUTER };
+
+// Key 1: the person moves first; key 2: the computer does.
+FirstMover ask_who_moves_first(TextConsole& con);

@@ -1,9 +1,5 @@
-// The title screen, the help pages, the menu and the hand-over.
+// The title screen, the help pages and the menu.
 #include "screens/title.h"
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "console/cp737.h"
 #include "console/keys.h"
@@ -61,71 +57,14 @@ void show_help_page(TextConsole& con, int page) {
     }
 }
 
-std::string show_menu(TextConsole& con) {
+MenuChoice show_menu(TextConsole& con) {
     con.clear_screen();
     con.move_cursor(MENU_FIRST_ROW, 1);
     print_line(con, MENU_STOP);
     print_line(con, MENU_STOP_KEY);
     end_lines(con, 2);
     print_line(con, MENU_GAME);
-    return con.read_line(MENU_PROMPT);
-}
-
-namespace {
-
-// Why the analysis program did not start, in Greek for the common causes.
-std::string start_failure_reason(const StartFailure& failure) {
-    using enum StartFailure::Step;
-    if (failure.step == OWN_DIRECTORY)
-        return "δεν βρέθηκε ο κατάλογος του παιχνιδιού, όπου πρέπει να βρίσκεται (το σύστημα δεν έχει /proc)";
-    switch (failure.error) {
-        case ENOENT:
-            if (failure.step == START)
-                return "το αρχείο υπάρχει στον κατάλογο του παιχνιδιού, αλλά λείπει ο διερμηνέας ή ο φορτωτής "
-                       "που χρειάζεται για να εκτελεστεί";
-            return "δεν υπάρχει στον κατάλογο του παιχνιδιού";
-        case EACCES:
-        case EPERM: return "δεν επιτρέπεται να εκτελεστεί";
-        case ENOEXEC: return "δεν είναι εκτελέσιμο πρόγραμμα";
-        default: return std::strerror(failure.error);
-    }
-}
-
-// Lines of at most `width` characters (UTF-8), broken only between words.
-std::string wrap_words(const std::string& text, std::size_t width) {
-    auto length = [](std::string_view s) {
-        return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-    };
-    std::string out;
-    std::size_t line = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t end = std::min(text.find(' ', i), text.size());
-        const std::string_view word(text.data() + i, end - i);
-        if (line > 0 && line + 1 + length(word) > width) {
-            out += '\n';
-            line = 0;
-        } else if (line > 0) {
-            out += ' ';
-            ++line;
-        }
-        out += word;
-        line += length(word);
-        i = end + 1;
-    }
-    return out;
-}
-
-constexpr std::size_t REPORT_WIDTH = 80;
-
-}  // namespace
-
-void hand_over_to_analysis_program(TextConsole& con) {
-    // The other program inherits the screen as the menu left it.
-    const StartFailure failure = con.replace_program(std::string(ANALYSIS_PROGRAM_FILE));
-    const std::string report = "Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης " +
-                               std::string(ANALYSIS_PROGRAM_FILE) + ": " + start_failure_reason(failure) + ".";
-    throw ProgramStartFailed{wrap_words(report, REPORT_WIDTH)};
+    return con.read_line(MENU_PROMPT) == "1" ? MenuChoice::ANALYSIS_PROGRAM : MenuChoice::GAME;
 }
 
 bool is_enter(const Key& key) { return key == KEY_ENTER; }

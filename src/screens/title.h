@@ -1,23 +1,18 @@
-// The first screens of a run: the title, the four help pages and the menu,
-// and the hand-over to the position-analysis program.
+// The first screens of a run: the title, the four help pages and the menu.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "console/keys.h"
 #include "console/text_console.h"
 
-inline constexpr std::string_view ANALYSIS_PROGRAM_FILE = "kestrima.prg";
-
 void show_title_screen(TextConsole& con);
 void show_help_page(TextConsole& con, int page);  // page 1..4
-// Draws the menu and returns the first field of the line typed.
-std::string show_menu(TextConsole& con);
-// Starts ANALYSIS_PROGRAM_FILE in this program's place; throws
-// ProgramStartFailed when it cannot be started, its report saying why in
-// lines of at most 80 columns.
-[[noreturn]] void hand_over_to_analysis_program(TextConsole& con);
+enum class MenuChoice { GAME, ANALYSIS_PROGRAM };
+
+// Draws the menu and reads its line: a first field of "1" chooses the analysis
+// program, anything else the game.
+MenuChoice show_menu(TextConsole& con);
 
 // The key that leaves the title for help page 1; keys are compared as whole
 // texts, so an extended key is never Enter.

@@ -184,6 +184,9 @@ TEST_F(Analyser, TheExplanationFitsTheSinglePositionsAndTheEnd) {
         // The endgame of "x" is still counted by its 1s, whatever the zeros.
         {"1", {1, 0, 1, 0}, "Μόνο 0 και 1, ζυγό πλήθος μονάδων: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ.",
          "Κερδίζει κάνοντας 0 όποιο 1 θέλει: στον αντίπαλο μένει μονό πλήθος μονάδων."},
+        // One number above 1 beside an even count of 1s: that number decides, not the 1s.
+        {"1", {5, 1, 1}, "Ένας μόνο αριθμός μεγαλύτερος από 1: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ.",
+         "Αυτός ο αριθμός γίνεται 0 ή 1: στον αντίπαλο μένει μονό πλήθος μονάδων."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(row(21));
@@ -191,6 +194,28 @@ TEST_F(Analyser, TheExplanationFitsTheSinglePositionsAndTheEnd) {
         run_to_next_wait();
         EXPECT_EQ(row(21), c.row21 + std::string(80 - cp737::from_utf8(c.row21)->size(), ' '));
         EXPECT_EQ(row(22), c.row22 + std::string(80 - cp737::from_utf8(c.row22)->size(), ' '));
+    }
+}
+
+// The new value of a changed number takes 0 and 99 and refuses what lies
+// beyond them, as the question says.
+TEST_F(Analyser, AChangedNumberTakesZeroToNinetyNine) {
+    const struct {
+        const char* value;
+        bool taken;
+    } cases[] = {{"0", true}, {"99", true}, {"100", false}, {"-1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::size_t beeps_before = device.beeps().size();
+        type_position("2", {3, 4, 5});
+        device.type("3");
+        device.type_line("2");
+        device.type_line(c.value);
+        if (!c.taken) device.type_line("7");  // asked again: a value that is taken
+        run_to_next_wait();
+        EXPECT_EQ(device.beeps().size() - beeps_before, c.taken ? 0u : 1u);
+        EXPECT_EQ(row(3, 40, 41), c.taken ? format_number(2, std::stoi(c.value)) : " 7");
+        EXPECT_EQ(row(23, 1, 24), "Για άλλη θέση πατήστε 1,");
     }
 }
 

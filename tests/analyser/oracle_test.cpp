@@ -12,6 +12,8 @@
 #include "console/device/fake_device.h"
 #include "console/text_console.h"
 #include "game/nim_oracle.h"
+#include "support/describe.h"
+#include "support/game_setup.h"
 
 namespace {
 
@@ -50,17 +52,6 @@ std::vector<Replacement> highlighted_moves(const Screen& s, int size) {
     return moves;
 }
 
-std::string describe(Variant variant, const std::vector<int>& numbers) {
-    std::string s = variant == Variant::LAST_MOVER_WINS ? "k" : "x";
-    for (int n : numbers) s += " " + std::to_string(n);
-    return s;
-}
-
-std::string describe(const std::vector<Replacement>& moves) {
-    std::string s;
-    for (const Replacement& m : moves) s += " " + std::to_string(m.position) + "->" + std::to_string(m.new_value);
-    return s.empty() ? " none" : s;
-}
 
 }  // namespace
 
@@ -85,9 +76,9 @@ TEST(AnalyserAgainstTheGameTree, EveryPositionOfUpToFourNumbersUpToSeven) {
                 std::sort(shown.begin(), shown.end());
                 const std::vector<Replacement> winning = oracle.winning_moves(c, size);
                 if (says_wins == says_loses || says_wins != wins || shown != winning) {
-                    ADD_FAILURE() << describe(variant, numbers) << ": the mover " << (wins ? "wins" : "loses")
-                                  << " with" << describe(winning) << "; shown: " << cp737::to_utf8(verdict)
-                                  << " with" << describe(shown);
+                    ADD_FAILURE() << describe(make_game(variant, 3, numbers)) << ": the mover "
+                                  << (wins ? "wins" : "loses") << " with" << describe_moves(winning)
+                                  << "; shown: " << cp737::to_utf8(verdict) << " with" << describe_moves(shown);
                     if (++failures >= 10) return;
                 }
 

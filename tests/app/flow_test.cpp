@@ -33,6 +33,7 @@ struct Flow : ::testing::Test {
     FakeDevice device{TimeOfDay{21, 30, 15, 0}};
     TextConsole con{device};
     GameState g;
+    BoardMarks marks;
 
     std::string row(int r) const { return cp737::to_utf8(con.screen().text(r)); }
     bool row_blank(int r) const { return con.screen().text(r) == std::string(80, ' '); }
@@ -46,7 +47,7 @@ struct Flow : ::testing::Test {
             return End::SCRIPT_EXHAUSTED;
         } catch (const StopRequested&) {
             return End::STOPPED;
-        } catch (const FakeDevice::ProgramReplaced& r) {
+        } catch (const FakeDevice::ProgramStarted& r) {
             handed_over_to = r.file_name;
             return End::HANDED_OVER;
         }
@@ -85,7 +86,7 @@ TEST_F(Flow, StepsFollowTheTable) {
     };
     for (const auto& c : cases) {
         device.type_keys(c.keys);
-        EXPECT_EQ(run_step(con, state, c.at), c.next)
+        EXPECT_EQ(run_step(con, state, marks, c.at), c.next)
             << static_cast<int>(c.at.step) << " page " << c.at.help_page;
     }
 }
@@ -109,7 +110,7 @@ TEST_F(Flow, MenuAnswersHandOverOrGoToTheSetup) {
     };
     for (const auto& c : cases) {
         device.type_line(c.typed);
-        EXPECT_EQ(run_step(con, g, FlowPosition{ScreenStep::STEP_MENU, 0}).step, c.next) << '"' << c.typed << '"';
+        EXPECT_EQ(run_step(con, g, marks, FlowPosition{ScreenStep::STEP_MENU, 0}).step, c.next) << '"' << c.typed << '"';
     }
 }
 

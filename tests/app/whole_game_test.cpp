@@ -106,7 +106,8 @@ struct Player {
                 now.result = Result::ABANDONED;
                 return keys_of(std::string("Ν"_cp));
             }
-            if (game.ask_analysis && g.analysis_allowed == 1) return keys_of(std::string("Α"_cp));
+            // Asked for while the question still offers it.
+            if (game.ask_analysis && has(s, 22, 22, "ανάλυση")) return keys_of(std::string("Α"_cp));
             pending = choose_for_person(g);
             return keys_of(std::to_string(g.current_numbers[index_of(pending.position)]));
         }

@@ -110,21 +110,12 @@ TEST_F(Keys, PollKeyNeverWaitsAndGivesExtendedKeysAsTwoCharacters) {
     EXPECT_EQ(k[1], 59);
 }
 
-TEST_F(Keys, ChoiceKeyBeepsAtEveryKeyButOneTwoThree) {
-    device.set_answer_time(1'000'000);
-    for (const Key& key : {Key("a"), KEY_ESC, Key("0"), Key("4"), extended_key(SCAN_F1), Key("\x80"), KEY_ENTER})
-        device.type_keys({key});
-    device.type("2");
-    EXPECT_EQ(read_choice_key(con), "2");
-    EXPECT_EQ(device.beeps().size(), 7u);
-}
-
 TEST_F(Keys, BeepsBeyondASecondOfTonesAreDropped) {
     // Refused keys typed all at once: the tones of about a second are queued,
     // the rest dropped.
     device.type_keys(std::vector<Key>(20, "a"));
     device.type("1");
-    EXPECT_EQ(read_choice_key(con), "1");
+    EXPECT_EQ(take_until("1"), 20);
     ASSERT_EQ(device.beeps().size(), 5u);
     EXPECT_EQ(device.beeps().back() - device.beeps().front(), 4 * BEEP_US);
     // Once the queue has drained, a beep sounds at once again.
@@ -143,6 +134,25 @@ TEST_F(Keys, BeepsQueueBehindABeepStillSounding) {
     ASSERT_EQ(device.beeps().size(), 3u);
     EXPECT_EQ(device.beeps()[1] - device.beeps()[0], 247164) << "144 cycles of 1193182/2048 Hz";
     EXPECT_EQ(device.beeps()[2], device.now_us()) << "a beep after silence starts at once";
+}
+
+// The fake device bounds nothing itself, as the page allows thousands: the
+// console's bound is all that keeps a paste from answering. An Enter that is
+// the 256th key waiting answers; one beyond it is dropped with the rest.
+TEST_F(Keys, APastedEnterBeyondTheBufferDoesNotAnswer) {
+    for (const std::size_t before_enter : {KEY_BUFFER_SIZE - 1, KEY_BUFFER_SIZE}) {
+        SCOPED_TRACE(before_enter);
+        FakeDevice unbounded;
+        TextConsole console(unbounded);
+        std::vector<Key> paste(before_enter, "7");
+        paste.push_back(KEY_ENTER);
+        unbounded.type_keys(paste);
+        if (before_enter < KEY_BUFFER_SIZE) {
+            EXPECT_EQ(console.read_line(""), std::string(before_enter, '7'));
+        } else {
+            EXPECT_THROW(console.read_line(""), FakeDevice::ScriptExhausted);
+        }
+    }
 }
 
 TEST_F(Keys, KeysBeyondTheBufferAreDropped) {

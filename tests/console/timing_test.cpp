@@ -34,7 +34,7 @@ TEST_F(Timing, StopRequestActsOnlyAtTheNextPrint) {
     device.type("x4");
     device.type("2");
     // Waiting goes on: a beep for x and for 4, then 2 is taken.
-    EXPECT_EQ(read_choice_key(con), "2");
+    EXPECT_EQ(take_until("2"), 2);
     // Line ends, cursor moves, clearing and beeps do not act on it.
     con.end_line();
     con.move_cursor(5, 5);

@@ -49,12 +49,13 @@ TEST(ComputerChoiceChecksumTest, ManyWholeGames) {
                 GameState g = make_game(variant, level, numbers);
                 TurnOutcome outcome = end_check_after_person_move(g);
                 while (outcome == TurnOutcome::COMPUTER_TO_MOVE || outcome == TurnOutcome::PERSON_TO_MOVE) {
-                    choose_computer_move(g, random_unit);
-                    ASSERT_LT(g.move_new_value, g.current_numbers[index_of(g.move_position)]) << describe(g);
-                    ASSERT_GE(g.move_new_value, 0) << describe(g);
-                    hash = fold(fold(fold(hash, g.move_position), g.move_old_value), g.move_new_value);
+                    const Replacement move = choose_computer_move(g, random_unit);
+                    const std::int16_t old_value = g.current_numbers[index_of(move.position)];
+                    ASSERT_LT(move.new_value, old_value) << describe(g);
+                    ASSERT_GE(move.new_value, 0) << describe(g);
+                    hash = fold(fold(fold(hash, move.position), old_value), move.new_value);
                     ++choices;
-                    apply_move(g, g.move_position, g.move_new_value);
+                    apply_move(g, move.position, move.new_value);
                     outcome = outcome == TurnOutcome::COMPUTER_TO_MOVE ? end_check_after_computer_move(g)
                                                                        : end_check_after_person_move(g);
                 }

@@ -54,16 +54,14 @@ TEST(ChooseComputerMoveTest, ChosenPositionsAndDraws) {
         {X, 3, {0, 1, 1, 0}, {0.99}, 3, 1, 0},
     };
     for (const ChoiceCase& c : cases) {
-        GameState g = make_game(c.variant, c.level, c.numbers);
+        const GameState g = make_game(c.variant, c.level, c.numbers);
         SCOPED_TRACE(describe(g));
-        const Collection before = g.current_numbers;
         ChosenDraws draws(c.draws);
-        choose_computer_move(g, draws.source());
+        const Replacement move = choose_computer_move(g, draws.source());
         EXPECT_EQ(draws.calls(), c.draws.size());
-        EXPECT_EQ(g.move_position, c.position);
-        EXPECT_EQ(g.move_old_value, c.old_value);
-        EXPECT_EQ(g.move_new_value, c.new_value);
-        EXPECT_EQ(g.current_numbers, before) << "the choice must not apply the move";
+        EXPECT_EQ(move.position, c.position);
+        EXPECT_EQ(g.current_numbers[index_of(move.position)], c.old_value);
+        EXPECT_EQ(move.new_value, c.new_value);
     }
 }
 
@@ -76,14 +74,12 @@ TEST(ChooseRandomMoveTest, DrawnPositionRoundsHalfToEven) {
     for (const auto& [u, position] : cases) {
         GameState g = make_game(K, 3, {1, 2, 3, 4, 4});
         ChosenDraws draws({u});
-        choose_random_move(g, draws.source());
-        EXPECT_EQ(g.move_position, position) << "u " << u;
+        EXPECT_EQ(choose_random_move(g, draws.source()).position, position) << "u " << u;
     }
     for (const auto& [u, position] : {std::pair{0.4999, 1}, std::pair{0.5, 2}}) {
         GameState g = make_game(K, 3, {5, 5});
         ChosenDraws draws({u});
-        choose_random_move(g, draws.source());
-        EXPECT_EQ(g.move_position, position) << "size 2, u " << u;
+        EXPECT_EQ(choose_random_move(g, draws.source()).position, position) << "size 2, u " << u;
     }
 }
 

@@ -59,4 +59,27 @@ TEST(EvaluationTest, ChosenPositions) {
     }
 }
 
+// The verdict names the rule that decides: each reason, both results where
+// the reason allows both, in both variants.
+TEST(VerdictTest, WhoWinsAndWhy) {
+    using enum Verdict::Reason;
+    const struct {
+        Variant variant;
+        std::vector<int> numbers;
+        Verdict verdict;
+    } cases[] = {
+        {K, {0, 0}, {false, ALL_ZERO}},        {X, {0, 0}, {true, ALL_ZERO}},
+        {K, {0, 5}, {true, LONE_NUMBER}},      {X, {0, 5}, {true, LONE_NUMBER}},
+        {X, {1, 0}, {false, LONE_NUMBER}},     {K, {1, 0}, {true, LONE_NUMBER}},
+        {X, {5, 1, 1}, {true, ONE_ABOVE_ONE}}, {X, {1, 9, 0}, {true, ONE_ABOVE_ONE}},
+        {X, {1, 1, 1}, {false, ONES_ONLY}},    {X, {1, 0, 1}, {true, ONES_ONLY}},
+        {K, {1, 1, 1}, {true, EXCLUSIVE_OR}},  {K, {1, 1}, {false, EXCLUSIVE_OR}},
+        {X, {2, 2}, {false, EXCLUSIVE_OR}},    {X, {2, 2, 1}, {true, EXCLUSIVE_OR}},
+    };
+    for (const auto& c : cases) {
+        const GameState g = make_game(c.variant, 3, c.numbers);
+        EXPECT_EQ(verdict_of(g), c.verdict) << describe(g);
+    }
+}
+
 }  // namespace

@@ -38,8 +38,6 @@ TEST(StartGameTest, ReplayRestoresTheStartAndKeepsTheSettings) {
     apply_move(g, 1, 1);
     g.person_moves = 5;
     g.analyses_requested = 2;
-    g.marker_row = 4;
-    g.analysis_allowed = 0;
 
     start_game(g);
 
@@ -47,8 +45,6 @@ TEST(StartGameTest, ReplayRestoresTheStartAndKeepsTheSettings) {
     EXPECT_EQ(current_stats_of(g), (CollectionStats{14, 3, 2, 9, 12}));
     EXPECT_EQ(g.person_moves, 0);
     EXPECT_EQ(g.analyses_requested, 0);
-    EXPECT_EQ(g.marker_row, 2);
-    EXPECT_EQ(g.analysis_allowed, 1);
     EXPECT_EQ(g.variant, Variant::LAST_MOVER_LOSES);
     EXPECT_EQ(g.level, 2);
     EXPECT_EQ(g.size, 4);

@@ -124,9 +124,9 @@ TEST(EndCheckTest, ComputerFirstOnTwoOnesTakesOneAndWinsUnderLastMoverLoses) {
     GameState g = make_game(X, 1, {1, 1});
     ASSERT_EQ(end_check_after_person_move(g), COMPUTER_TO_MOVE);
     ChosenDraws draws({0.7});
-    choose_computer_move(g, draws.source());
-    EXPECT_EQ(g.move_new_value, 0);
-    apply_move(g, g.move_position, g.move_new_value);
+    const Replacement move = choose_computer_move(g, draws.source());
+    EXPECT_EQ(move.new_value, 0);
+    apply_move(g, move.position, move.new_value);
     EXPECT_EQ(g.current_sum, 1);
     EXPECT_EQ(end_check_after_computer_move(g), COMPUTER_WON);
 }

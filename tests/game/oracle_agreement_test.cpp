@@ -16,31 +16,6 @@ namespace {
 constexpr Variant K = Variant::LAST_MOVER_WINS;
 constexpr Variant X = Variant::LAST_MOVER_LOSES;
 
-// The replacements the analysis offers as winning: the balancing rule's
-// permitted ones, or the endgame rule's.
-std::vector<Replacement> listed_winning_moves(const GameState& g) {
-    std::vector<Replacement> moves;
-    if (in_misere_endgame(g)) {
-        if (g.current_above_one == 1) return {misere_endgame_move(g)};
-        if (g.current_nonzero % 2 == 0) {
-            for (std::int16_t p = 1; p <= g.size; ++p) {
-                if (g.current_numbers[index_of(p)] == 1) moves.push_back({p, 0});
-            }
-        }
-        return moves;
-    }
-    for (std::int16_t p = 1; p <= g.size; ++p) {
-        if (is_permitted_replacement(g, p)) moves.push_back({p, target_value(g, p)});
-    }
-    return moves;
-}
-
-std::string describe_moves(const std::vector<Replacement>& moves) {
-    std::string s;
-    for (const Replacement& m : moves) s += " " + std::to_string(m.position) + "->" + std::to_string(m.new_value);
-    return s.empty() ? " none" : s;
-}
-
 const double DRAWS[] = {0.0, 0.37, 0.5, 0.81, 0.999};
 
 class OracleChecker {
@@ -51,10 +26,11 @@ public:
         ++positions_;
         const bool mover_wins = oracle.mover_wins(g.current_numbers, g.size);
         if (side_to_move_loses(g) == mover_wins) fail(g, "side_to_move_loses disagrees");
+        if (verdict_of(g).mover_wins != mover_wins) fail(g, "the verdict disagrees");
 
-        std::vector<Replacement> listed = listed_winning_moves(g);
-        std::vector<Replacement> winning = oracle.winning_moves(g.current_numbers, g.size);
-        std::sort(listed.begin(), listed.end());
+        // Listed by position already: the analysis shows them in that order.
+        const std::vector<Replacement> listed = winning_replacements(g);
+        const std::vector<Replacement> winning = oracle.winning_moves(g.current_numbers, g.size);
         if (listed != winning) fail(g, "listed" + describe_moves(listed) + " but winning" + describe_moves(winning));
 
         check_end_checks(g, oracle);
@@ -90,22 +66,20 @@ private:
         GameState g = position;
         g.level = level;
         g.perfect_play_limit = perfect_play_limit_for(level);
-        choose_computer_move(g, [u] { return u; });
-        const std::int16_t p = g.move_position;
-        const bool legal = p >= 1 && p <= g.size && g.move_old_value == g.current_numbers[index_of(p)] &&
-                           g.move_old_value >= 1 && g.move_new_value >= 0 && g.move_new_value < g.move_old_value;
+        const Replacement chosen = choose_computer_move(g, [u] { return u; });
+        const std::int16_t p = chosen.position;
+        const bool legal = p >= 1 && p <= g.size && g.current_numbers[index_of(p)] >= 1 && chosen.new_value >= 0 &&
+                           chosen.new_value < g.current_numbers[index_of(p)];
         if (!legal) {
-            fail(g, "illegal choice " + std::to_string(p) + ": " + std::to_string(g.move_old_value) + "->" +
-                        std::to_string(g.move_new_value));
+            fail(g, "illegal choice" + describe_moves({chosen}));
             return;
         }
-        const Replacement chosen{p, g.move_new_value};
         // Level 3 always searches; the others do once few numbers are left or all are small.
         const bool searches = level == 3 || g.current_nonzero < FEW_NUMBERS_LIMIT || g.current_max <= g.perfect_play_limit;
         if (mover_wins && searches && !std::binary_search(winning.begin(), winning.end(), chosen)) {
             fail(g, "chose " + describe_moves({chosen}) + " but winning" + describe_moves(winning));
         }
-        apply_move(g, p, g.move_new_value);
+        apply_move(g, p, chosen.new_value);
         if (g.variant == X && g.current_nonzero == 0) fail(g, "the choice emptied the collection under x");
     }
 

@@ -1,5 +1,5 @@
-// Helpers shared by the game tests: the current numbers as a list, a position
-// described, and a source of chosen random draws (games from numbers: support/).
+// Helpers shared by the game tests: the current numbers as a list and a source
+// of chosen random draws (games from numbers and the describers: support/).
 #pragma once
 
 #include <cstddef>
@@ -10,17 +10,11 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "support/describe.h"
 #include "support/game_setup.h"
 
 inline std::vector<int> current_numbers_of(const GameState& g) {
     return {g.current_numbers.begin() + 1, g.current_numbers.begin() + 1 + g.size};
-}
-
-inline std::string describe(const GameState& g) {
-    std::string s = g.variant == Variant::LAST_MOVER_WINS ? "k [" : "x [";
-    for (std::int16_t p = 1; p <= g.size; ++p)
-        s += (p > 1 ? ", " : "") + std::to_string(g.current_numbers[index_of(p)]);
-    return s + "] level " + std::to_string(g.level);
 }
 
 // Hands out the given draws in turn and counts the calls; a call beyond them throws.

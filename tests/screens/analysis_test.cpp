@@ -56,10 +56,10 @@ TEST_F(Analysis, ListingsForEachKindOfPosition) {
     for (const Case& c : CASES) {
         begin(c.variant, c.numbers);
         g.analyses_requested = 1;
-        show_analysis(con, g);
+        show_analysis(con, g, marks);
         std::string name(1, static_cast<char>(c.variant));
         for (int n : c.numbers) name += " " + std::to_string(n);
-        EXPECT_EQ(g.analysis_allowed, 0) << name;
+        EXPECT_TRUE(marks.analysis_shown) << name;
         EXPECT_EQ(g.analyses_requested, 2) << name;
         for (std::size_t i = 0; i < c.rows.size(); ++i) {
             const int r = static_cast<int>(i) + 2;
@@ -81,7 +81,7 @@ TEST_F(Analysis, ListingsForEachKindOfPosition) {
 
 TEST_F(Analysis, HeadingsShareRows2And3WithTheFirstEntries) {
     begin(K, {3, 4, 5});
-    show_analysis(con, g);
+    show_analysis(con, g, marks);
     EXPECT_EQ(row(2), std::string(23, ' ') + "Ανάλυση:" + "   1 <-  3" + std::string(39, ' '));
     EXPECT_TRUE(colours(2, 24, 31, 0, 7));
     EXPECT_TRUE(colours(2, 1, 23, 7, 0) && colours(2, 32, 33, 7, 0));
@@ -101,7 +101,7 @@ TEST_F(Analysis, EighteenNumbersStayAboveTheBannerAndTheDialogArea) {
         con.print_text("question");
     }
     const Screen before = con.screen();
-    show_analysis(con, g);
+    show_analysis(con, g, marks);
     // 1 ^ 2 ^ ... ^ 17 is 1, so the collection's exclusive-or is 1 ^ 99 = 98: only 99 is permitted.
     EXPECT_EQ(row(19, 34, 47), " 1 <- 99      ");
     EXPECT_EQ(row(18, 34, 47), "      17 ->115");

@@ -51,14 +51,14 @@ void expect_row(const Screen& s, int r, const RowImage& want, const std::string&
 }  // namespace
 
 struct ComputerMove : ScreenTest {
-    // A game on the board with the move under way set as the computer's choice leaves it.
+    Replacement move;
+
+    // A game on the board, and the move the computer's choice would give.
     void start(Variant variant, std::initializer_list<int> numbers, int position, int new_value) {
         set_start(variant, 3, numbers);
         con.clear_screen();
         draw_board(con, g);
-        g.move_position = static_cast<std::int16_t>(position);
-        g.move_old_value = g.current_numbers[index_of(g.move_position)];
-        g.move_new_value = static_cast<std::int16_t>(new_value);
+        move = {static_cast<std::int16_t>(position), static_cast<std::int16_t>(new_value)};
     }
 };
 
@@ -66,7 +66,7 @@ TEST_F(ComputerMove, SlideFramesAndTheirTiming) {
     start(Variant::LAST_MOVER_WINS, {5, 12, 7}, 2, 3);
     device.record_frames(true);
     const std::int64_t ticks_before = con.ticks();
-    show_computer_move(con, g);
+    show_computer_move(con, g, marks, move);
 
     // Each pause shows the screen as it was before it: the 0.4 s pause and the
     // first step's pause show the board untouched, every later pause the frame
@@ -101,12 +101,12 @@ TEST_F(ComputerMove, LeavesItsMarkerAtTheLeftAndTheNewValueOnTheBoard) {
     };
     for (const auto& c : cases) {
         start(Variant::LAST_MOVER_WINS, c.numbers, c.position, c.new_value);
-        show_computer_move(con, g);
+        show_computer_move(con, g, marks, move);
         const int r = c.position + 1;
         RowImage want = slide_frame(SLIDE_END_COLUMN, c.old_text);
         want.put(BOARD_COLUMN, c.new_text, 'g');
         expect_row(con.screen(), r, want, "row " + std::to_string(r));
-        EXPECT_EQ(g.marker_row, r);
+        EXPECT_EQ(marks.mark_row, r);
         EXPECT_FALSE(con.screen().cursor_visible);
         EXPECT_EQ(g.current_numbers[index_of(c.position)], c.new_value);
         EXPECT_EQ(current_stats_of(g), compute_stats(g.current_numbers, g.size));
@@ -117,7 +117,7 @@ TEST_F(ComputerMove, LeavesItsMarkerAtTheLeftAndTheNewValueOnTheBoard) {
 }
 
 TEST_F(ComputerMove, BlanksTheAnalysisOnlyWhenOneIsShownAndThePersonsMarkAlways) {
-    for (const int analysis_allowed : {0, 1}) {
+    for (const bool analysis_shown : {true, false}) {
         start(Variant::LAST_MOVER_WINS, {9, 4, 6}, 1, 2);
         // Analysis texts on rows 2-4 and the person's mark of the last move on row 4.
         for (int r = 2; r <= 4; ++r) {
@@ -128,13 +128,13 @@ TEST_F(ComputerMove, BlanksTheAnalysisOnlyWhenOneIsShownAndThePersonsMarkAlways)
         }
         con.move_cursor(4, 72);
         con.print_text("PPPPPP");
-        g.marker_row = 4;
-        g.analysis_allowed = static_cast<std::int16_t>(analysis_allowed);
+        marks.mark_row = 4;
+        marks.analysis_shown = analysis_shown;
 
-        show_computer_move(con, g);
+        show_computer_move(con, g, marks, move);
 
-        const std::string analysis_left = analysis_allowed == 0 ? std::string(27, ' ') : std::string(27, 'A');
-        const std::string analysis_right = analysis_allowed == 0 ? std::string(30, ' ') : std::string(30, 'A');
+        const std::string analysis_left = analysis_shown ? std::string(27, ' ') : std::string(27, 'A');
+        const std::string analysis_right = analysis_shown ? std::string(30, ' ') : std::string(30, 'A');
         for (int r = 3; r <= 4; ++r) {
             EXPECT_EQ(row(r, 12, 12), "A") << r;
             EXPECT_EQ(row(r, 13, 39), analysis_left) << r;
@@ -144,7 +144,7 @@ TEST_F(ComputerMove, BlanksTheAnalysisOnlyWhenOneIsShownAndThePersonsMarkAlways)
         EXPECT_EQ(row(3, 72, 77), "AAAAAA");
         EXPECT_EQ(row(4, 72, 77), std::string(6, ' '));
         EXPECT_EQ(row(2, 72, 77), "AAAAAA");
-        EXPECT_EQ(g.marker_row, 2);
+        EXPECT_EQ(marks.mark_row, 2);
     }
 }
 
@@ -182,17 +182,15 @@ TEST_F(ComputerMove, TurnChoosesWithTheConsolesGeneratorAndReturnsTheEndCheck) {
         con.clear_screen();
         draw_board(con, g);
         con.seed_random(77);
-        GameState expected = g;
         Random same;
         same.seed(77);
-        choose_computer_move(expected, [&] { return same.next_unit(); });
+        const Replacement expected = choose_computer_move(g, [&] { return same.next_unit(); });
+        const std::int16_t old_value = g.current_numbers[index_of(expected.position)];
 
-        EXPECT_EQ(computer_turn(con, g), c.outcome);
-        EXPECT_EQ(g.move_position, expected.move_position);
-        EXPECT_EQ(g.move_new_value, expected.move_new_value);
-        EXPECT_EQ(g.current_numbers[index_of(expected.move_position)], expected.move_new_value);
-        const int r = expected.move_position + 1;
-        EXPECT_EQ(row(r, 4, 9), format_number(2, expected.move_old_value) + " C  ");
-        EXPECT_EQ(row(r, 40, 41), format_number(2, expected.move_new_value));
+        EXPECT_EQ(computer_turn(con, g, marks), c.outcome);
+        EXPECT_EQ(g.current_numbers[index_of(expected.position)], expected.new_value);
+        const int r = expected.position + 1;
+        EXPECT_EQ(row(r, 4, 9), format_number(2, old_value) + " C  ");
+        EXPECT_EQ(row(r, 40, 41), format_number(2, expected.new_value));
     }
 }

@@ -126,10 +126,10 @@ TEST_F(EndOfGame, KeyWaitIgnoresKeysTypedAheadAndConsumesTheKeyPressed) {
 }
 
 TEST_F(EndOfGame, ReplayQuestionOnACleanScreen) {
-    for (const char* key : {"1", "2"}) {
+    for (const auto& [key, replay] : {std::pair{"1", Replay::SAME_START}, std::pair{"2", Replay::NEW_START}}) {
         finished_game(Variant::LAST_MOVER_WINS, 3, {7, 5, 3, 1});
         device.type(key);
-        EXPECT_EQ(ask_same_or_new_start(con), key);
+        EXPECT_EQ(ask_same_or_new_start(con), replay);
         const Screen& asked = device.last_frame();
         for (int r = 1; r <= 25; ++r) {
             const std::string text = cp737::to_utf8(asked.text(r));
@@ -152,7 +152,7 @@ TEST_F(EndOfGame, ReplayQuestionRefuses3AndLettersWithABeep) {
     device.type("x");
     device.type("ν"_cp);
     device.type("2");
-    EXPECT_EQ(ask_same_or_new_start(con), "2");
+    EXPECT_EQ(ask_same_or_new_start(con), Replay::NEW_START);
     EXPECT_EQ(device.beeps().size(), 3u);
     EXPECT_EQ(cp737::to_utf8(device.last_frame().text(22)), padded(std::string(26, ' ') + "Για νέα αφετηρία πατήστε 2"));
     EXPECT_TRUE(device.script_done());

@@ -41,12 +41,12 @@ struct PersonTurn : ScreenTest {
 
 TEST_F(PersonTurn, QuestionLayoutWithTheAnalysisOffer) {
     begin({12, 7, 12});
-    EXPECT_THROW(person_turn(con, g), FakeDevice::ScriptExhausted);
+    EXPECT_THROW(person_turn(con, g, marks), FakeDevice::ScriptExhausted);
     expect_number_question(con.screen(), true);
     EXPECT_TRUE(colours(21, 1, 80, 7, 0) && colours(22, 1, 80, 7, 0) && colours(23, 1, 80, 7, 0));
     EXPECT_EQ(con.screen().cursor_row, 21);
     EXPECT_EQ(con.screen().cursor_column, 50);
-    EXPECT_EQ(g.analysis_allowed, 1);
+    EXPECT_FALSE(marks.analysis_shown);
 }
 
 // The number is named by its value; among equal numbers the lowest position.
@@ -62,15 +62,12 @@ TEST_F(PersonTurn, AnswerSelectsTheLowestPositionHoldingItsRoundedValue) {
         begin({12, 7, 12, 6, 8});
         device.type_line(c.answer);
         device.type_line("0");
-        EXPECT_EQ(person_turn(con, g), PersonTurnResult::PERSON_MOVED) << c.answer;
-        EXPECT_EQ(g.move_position, c.position) << c.answer;
-        EXPECT_EQ(g.move_old_value, c.value) << c.answer;
-        EXPECT_EQ(g.move_new_value, 0) << c.answer;
+        EXPECT_EQ(person_turn(con, g, marks), PersonTurnResult::PERSON_MOVED) << c.answer;
         EXPECT_EQ(g.current_numbers[index_of(c.position)], 0) << c.answer;
         EXPECT_EQ(g.current_sum, 45 - c.value) << c.answer;
         EXPECT_EQ(row(c.position + 1, 40, 41), " 0") << c.answer;
         EXPECT_TRUE(colours(c.position + 1, 40, 41, 0, 7)) << c.answer;
-        EXPECT_EQ(g.marker_row, c.position + 1) << c.answer;
+        EXPECT_EQ(marks.mark_row, c.position + 1) << c.answer;
         EXPECT_EQ(g.person_moves, 1) << c.answer;
     }
     EXPECT_TRUE(device.beeps().empty());
@@ -84,7 +81,7 @@ TEST_F(PersonTurn, RefusedAnswersBeepOnceAndAskAgain) {
         begin({12, 7, 12});
         const std::size_t before = beeps();
         device.type_line(answer);
-        EXPECT_THROW(person_turn(con, g), FakeDevice::ScriptExhausted) << answer;
+        EXPECT_THROW(person_turn(con, g, marks), FakeDevice::ScriptExhausted) << answer;
         EXPECT_EQ(beeps(), before + 1) << answer;
         expect_number_question(con.screen(), true);
         EXPECT_EQ(g.person_moves, 0) << answer;
@@ -99,13 +96,13 @@ TEST_F(PersonTurn, EveryRequestLetterInBothAlphabetsAndCases) {
         begin({12, 7, 12});
         device.type_line(std::string("  ") + std::string(key));  // leading blanks are dropped
         device.type_line("N");
-        EXPECT_EQ(person_turn(con, g), PersonTurnResult::PERSON_ABANDONED);
+        EXPECT_EQ(person_turn(con, g, marks), PersonTurnResult::PERSON_ABANDONED);
         EXPECT_EQ(g.analyses_requested, 1) << cp737::to_utf8(key);
     }
     for (std::string_view key : NEW_GAME_KEYS) {
         begin({12, 7, 12});
         device.type_line(key);
-        EXPECT_EQ(person_turn(con, g), PersonTurnResult::PERSON_ABANDONED) << cp737::to_utf8(key);
+        EXPECT_EQ(person_turn(con, g, marks), PersonTurnResult::PERSON_ABANDONED) << cp737::to_utf8(key);
         EXPECT_EQ(g.analyses_requested, 0);
         EXPECT_EQ(g.person_moves, 0);
     }
@@ -119,10 +116,10 @@ TEST_F(PersonTurn, SecondAnalysisRequestBeepsAndNewGameStillAbandons) {
     device.type_line("Α"_cp);
     device.type_line("a");
     device.type_line("ν"_cp);
-    EXPECT_EQ(person_turn(con, g), PersonTurnResult::PERSON_ABANDONED);
+    EXPECT_EQ(person_turn(con, g, marks), PersonTurnResult::PERSON_ABANDONED);
     EXPECT_EQ(device.beeps().size(), 1u);
     EXPECT_EQ(g.analyses_requested, 1);
-    EXPECT_EQ(g.analysis_allowed, 0);
+    EXPECT_TRUE(marks.analysis_shown);
     EXPECT_EQ(g.person_moves, 0);
     // The frame shown while the new-game letter was awaited.
     expect_number_question(device.last_frame(), false);
@@ -132,11 +129,11 @@ TEST_F(PersonTurn, SecondAnalysisRequestBeepsAndNewGameStillAbandons) {
 
 TEST_F(PersonTurn, AnalysisThenAMoveInTheSameTurn) {
     begin({3, 4, 5});
-    g.analysis_allowed = 0;  // left over from the turn before: the turn offers it again
+    marks.analysis_shown = true;  // left over from the turn before: the turn offers it again
     device.type_line("A");
     device.type_line("3");
     device.type_line("1");
-    EXPECT_EQ(person_turn(con, g), PersonTurnResult::PERSON_MOVED);
+    EXPECT_EQ(person_turn(con, g, marks), PersonTurnResult::PERSON_MOVED);
     EXPECT_EQ(g.analyses_requested, 1);
     EXPECT_EQ(g.current_numbers[1], 1);
     EXPECT_EQ(g.current_xor, 0);
@@ -146,9 +143,7 @@ TEST_F(PersonTurn, AnalysisThenAMoveInTheSameTurn) {
 TEST_F(PersonTurn, ChoosingA1ReplacesItBy0WithoutAQuestion) {
     begin({5, 1});
     device.type_line("1");
-    EXPECT_EQ(person_turn(con, g), PersonTurnResult::PERSON_MOVED);
-    EXPECT_EQ(g.move_position, 2);
-    EXPECT_EQ(g.move_new_value, 0);
+    EXPECT_EQ(person_turn(con, g, marks), PersonTurnResult::PERSON_MOVED);
     EXPECT_EQ(g.current_numbers[2], 0);
     EXPECT_EQ(g.current_nonzero, 1);
     EXPECT_EQ(row(3, 40, 41), " 0");
@@ -158,7 +153,7 @@ TEST_F(PersonTurn, ChoosingA1ReplacesItBy0WithoutAQuestion) {
 TEST_F(PersonTurn, ReplacementQuestionLayoutAndTheMarkAfterTheSlide) {
     begin({37, 5});
     device.type_line("37");
-    EXPECT_THROW(person_turn(con, g), FakeDevice::ScriptExhausted);
+    EXPECT_THROW(person_turn(con, g, marks), FakeDevice::ScriptExhausted);
     EXPECT_EQ(row(21), padded("Δώστε τον αριθμό, ο οποίος αντικαθιστά τον 37 και που πρέπει να είναι"));
     EXPECT_EQ(row(22), padded("από 0 μέχρι και 36 ? "));
     EXPECT_EQ(row(23), BLANK_ROW);
@@ -172,7 +167,7 @@ TEST_F(PersonTurn, ReplacementQuestionLayoutAndTheMarkAfterTheSlide) {
     EXPECT_TRUE(colours(2, 78, 80, 7, 0));
     EXPECT_EQ(con.ticks(), 35);  // one tick before each of the 35 frames
     EXPECT_EQ(g.person_moves, 1);
-    EXPECT_EQ(g.marker_row, 2);
+    EXPECT_EQ(marks.mark_row, 2);
 }
 
 // Each frame: a normal blank at c, then the mark in c+1..c+6; nothing left behind.
@@ -180,7 +175,7 @@ TEST_F(PersonTurn, SlideMovesOneColumnPerTick) {
     begin({7, 37});
     device.record_frames(true);
     device.type_line("37");
-    EXPECT_THROW(person_turn(con, g), FakeDevice::ScriptExhausted);
+    EXPECT_THROW(person_turn(con, g, marks), FakeDevice::ScriptExhausted);
     std::vector<const Screen*> slide;
     for (const Screen& f : device.frames())
         if (text_of(f, 3).find("Π") != std::string::npos) slide.push_back(&f);
@@ -203,7 +198,7 @@ TEST_F(PersonTurn, ReplacementRefusalsRepeatOnlyTheQuestion) {
     // The first line chooses 37; the next four are refused; the empty line gives 0.
     for (const char* answer : {"37", "37", "38", "-1", "32768", ""}) device.type_line(answer);
     device.type_line("37");
-    EXPECT_EQ(person_turn(con, g), PersonTurnResult::PERSON_MOVED);
+    EXPECT_EQ(person_turn(con, g, marks), PersonTurnResult::PERSON_MOVED);
     EXPECT_EQ(device.beeps().size(), 4u);
     EXPECT_EQ(con.ticks(), 35);  // a single slide
     EXPECT_EQ(g.person_moves, 1);
@@ -226,18 +221,18 @@ TEST_F(PersonTurn, ReplacementValuesAcceptedFrom0ToOneBelow) {
     EXPECT_TRUE(device.beeps().empty());
 }
 
-// The computer's last mark (columns 4-9 of marker_row) goes before the slide.
+// The computer's last mark (columns 4-9 of the mark's row) goes before the slide.
 TEST_F(PersonTurn, ErasesTheComputersMarkFirst) {
     begin({7, 5, 3});
-    g.marker_row = 4;
+    marks.mark_row = 4;
     con.move_cursor(4, 4);
     con.print_text(" 9 C ");
     device.type_line("7");
     device.type_line("2");
-    EXPECT_EQ(person_turn(con, g), PersonTurnResult::PERSON_MOVED);
+    EXPECT_EQ(person_turn(con, g, marks), PersonTurnResult::PERSON_MOVED);
     EXPECT_EQ(row(4, 1, 39), std::string(39, ' '));
     EXPECT_EQ(row(4, 40, 41), " 3");
-    EXPECT_EQ(g.marker_row, 2);
+    EXPECT_EQ(marks.mark_row, 2);
     EXPECT_EQ(row(2, 72, 77), " Π  7 ");
     EXPECT_EQ(row(2, 40, 41), " 2");
 }

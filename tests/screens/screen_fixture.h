@@ -12,12 +12,14 @@
 #include "console/keys.h"
 #include "console/text_console.h"
 #include "game/game_state.h"
+#include "screens/board.h"
 #include "support/game_setup.h"
 
 struct ScreenTest : ::testing::Test {
     FakeDevice device;
     TextConsole con{device};
     GameState g;
+    BoardMarks marks;  // as a new game begins
 
     // Row r (columns first..last) as UTF-8.
     std::string row(int r, int first = 1, int last = SCREEN_COLUMNS) const {
@@ -34,8 +36,10 @@ struct ScreenTest : ::testing::Test {
         return true;
     }
 
-    // A starting collection with its statistics, as a completed setup leaves it.
+    // A starting collection with its statistics, as a completed setup leaves
+    // it, and the board's marks of a new game.
     void set_start(Variant variant, Level level, const std::vector<int>& numbers) {
         g = make_game(variant, level, numbers);
+        marks = BoardMarks{};
     }
 };

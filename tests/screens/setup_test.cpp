@@ -320,12 +320,12 @@ TEST_F(Setup, WhoMovesFirstQuestion) {
 TEST_F(Setup, WhoMovesFirstAnswers) {
     const struct {
         std::vector<Answer> keys;
-        const char* result;
+        FirstMover result;
         int beeps;
     } cases[] = {
-        {{K("1")}, "1", 0},
-        {{K("2")}, "2", 0},
-        {{K("3"), K("a"), K("3"), K("2")}, "2", 3},
+        {{K("1")}, FirstMover::PERSON, 0},
+        {{K("2")}, FirstMover::COMPUTER, 0},
+        {{K("3"), K("a"), K("3"), K("2")}, FirstMover::COMPUTER, 3},
     };
     for (const auto& c : cases) {
         const int beeps_before = beeps();

@@ -1,10 +1,5 @@
-// The title screen, the help pages and their texts, the menu, the paging keys
-// and the hand-over to the analysis program.
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
+// The title screen, the help pages and their texts, the menu and the paging keys.
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "screen_fixture.h"
@@ -184,8 +179,7 @@ TEST_F(Title, EveryHelpLineFitsIn79ColumnsOfCodePage737) {
 
 TEST_F(Title, MenuLinesPromptAndTypingColumns) {
     device.type_line("1");
-    const std::string answer = show_menu(con);
-    EXPECT_EQ(answer, "1");
+    EXPECT_EQ(show_menu(con), MenuChoice::ANALYSIS_PROGRAM);
     for (int r : {1, 9, 12, 13, 17, 25}) EXPECT_EQ(row(r), BLANK_ROW) << "row " << r;
     EXPECT_EQ(row(10, 1, 76), "     Για τερματισμό του προγράμματος οποιαδήποτε στιγμή πατήστε Ctrl + Break");
     EXPECT_EQ(row(11), "     και μετά οποιοδήποτε κουμπί." + std::string(47, ' '));
@@ -196,20 +190,18 @@ TEST_F(Title, MenuLinesPromptAndTypingColumns) {
     EXPECT_EQ(con.screen().cursor_column, 1);
 }
 
+// Judged by the line's first field: leading blanks and what follows a comma
+// go, a trailing blank stays.
 TEST_F(Title, MenuAnswerIsTheFirstFieldOfTheLine) {
     const struct {
         const char* typed;
-        const char* answer;
-        bool hands_over;
+        bool analysis;
     } cases[] = {
-        {"1", "1", true}, {" 1", "1", true}, {"1,7", "1", true}, {"11", "11", false},
-        {"1 ", "1 ", false}, {"2", "2", false}, {"", "", false},
+        {"1", true}, {" 1", true}, {"1,7", true}, {"11", false}, {"1 ", false}, {"2", false}, {"", false},
     };
     for (const auto& c : cases) {
         device.type_line(c.typed);
-        const std::string answer = show_menu(con);
-        EXPECT_EQ(answer, c.answer) << '"' << c.typed << '"';
-        EXPECT_EQ(answer == "1", c.hands_over) << '"' << c.typed << '"';
+        EXPECT_EQ(show_menu(con), c.analysis ? MenuChoice::ANALYSIS_PROGRAM : MenuChoice::GAME) << '"' << c.typed << '"';
     }
 }
 
@@ -244,57 +236,4 @@ TEST(HelpPaging, OnlyTheOneCharacterEnterOpensTheHelp) {
     EXPECT_TRUE(is_enter(KEY_ENTER));
     for (const Key& k : {Key{'\0', '\r'}, Key{" "}, KEY_ESC, extended_key(SCAN_F1), Key{"\n"}, Key{}})
         EXPECT_FALSE(is_enter(k));
-}
-
-TEST_F(Title, HandOverPresentsTheScreenAndReplacesTheProgram) {
-    device.type_line("1");
-    show_menu(con);
-    const int frames = device.frames_presented();
-    try {
-        hand_over_to_analysis_program(con);
-    } catch (const FakeDevice::ProgramReplaced& replaced) {
-        EXPECT_EQ(replaced.file_name, "kestrima.prg");
-        EXPECT_EQ(device.frames_presented(), frames + 1);
-        EXPECT_EQ(device.last_frame(), con.screen());
-        return;
-    }
-    ADD_FAILURE() << "the program was not replaced";
-}
-
-TEST_F(Title, HandOverFailureEndsWithAGreekReportThatSaysWhatIsTrue) {
-    using enum StartFailure::Step;
-    const std::string missing_loader =
-        "το αρχείο υπάρχει στον κατάλογο του παιχνιδιού, αλλά λείπει ο διερμηνέας ή ο φορτωτής που χρειάζεται για "
-        "να εκτελεστεί";
-    const struct {
-        StartFailure failure;
-        std::string reason;
-    } cases[] = {
-        {{CHECK_FILE, ENOENT}, "δεν υπάρχει στον κατάλογο του παιχνιδιού"},
-        {{CHECK_FILE, EACCES}, "δεν επιτρέπεται να εκτελεστεί"},
-        {{START, ENOENT}, missing_loader},
-        {{START, ENOEXEC}, "δεν είναι εκτελέσιμο πρόγραμμα"},
-        {{START, EACCES}, "δεν επιτρέπεται να εκτελεστεί"},
-        {{OWN_DIRECTORY, ENOENT},
-         "δεν βρέθηκε ο κατάλογος του παιχνιδιού, όπου πρέπει να βρίσκεται (το σύστημα δεν έχει /proc)"},
-        {{START, E2BIG}, std::strerror(E2BIG)},  // a rare cause keeps the system's words
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.reason);
-        device.set_replace_failure(c.failure);
-        try {
-            hand_over_to_analysis_program(con);
-            ADD_FAILURE() << "no ProgramStartFailed";
-        } catch (const ProgramStartFailed& failed) {
-            // Broken only between words: the lines joined by blanks are the sentence.
-            std::string joined = failed.message;
-            std::replace(joined.begin(), joined.end(), '\n', ' ');
-            EXPECT_EQ(joined, "Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης kestrima.prg: " + c.reason + ".");
-            std::istringstream lines(failed.message);
-            for (std::string line; std::getline(lines, line);) {
-                EXPECT_LE(cp737::from_utf8(line).value_or(line).size(), 80u) << line;
-                EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ') << '"' << line << '"';
-            }
-        }
-    }
 }

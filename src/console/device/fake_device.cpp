@@ -83,5 +83,5 @@ void FakeDevice::sleep_until(std::int64_t deadline_us, std::deque<Key>& keys) {
 
 StartFailure FakeDevice::replace_program(const std::string& file_name) {
     if (replace_failure_.error != 0) return replace_failure_;
-    throw ProgramReplaced{file_name};
+    throw ProgramStarted{file_name};
 }

@@ -15,8 +15,9 @@ class FakeDevice : public Device {
 public:
     // The program waited for a key and the script had none left.
     struct ScriptExhausted {};
-    // The program asked to be replaced by another program file.
-    struct ProgramReplaced {
+    // Thrown where a real device would start the program file `file_name`
+    // in this program's place.
+    struct ProgramStarted {
         std::string file_name;
     };
 
@@ -56,7 +57,6 @@ public:
     const Screen& last_frame() const { return last_frame_; }
     // Start times of the beeps sounded, in virtual microseconds.
     const std::vector<std::int64_t>& beeps() const { return beeps_; }
-    void set_time_of_day(TimeOfDay t) { time_of_day_ = t; }
     // The next hand-overs fail so (an error of 0: they succeed).
     void set_replace_failure(StartFailure failure) { replace_failure_ = failure; }
     // A file that is not there or may not be run.

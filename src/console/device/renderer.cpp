@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/cp737.h"
+#include "console/screen_diff.h"
 
 namespace {
 
@@ -73,16 +74,15 @@ std::string Renderer::render(const Screen& screen) {
         out += "\x1b[0m\x1b[2J";
         pen_known_ = false;
     }
-    for (int row = 1; row <= rows_; ++row) {
-        for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
-            const Cell& cell = screen.at(row, column);
-            if (valid_ && cell == sent_.at(row, column)) continue;
+    for_each_changed_cell(
+        valid_ ? &sent_ : nullptr, screen,
+        [&](int row, int column, const Cell& cell) {
             move_to(out, screen, row, column);
             set_pen(out, cell);
             put_cell(out, cell, row, column);
             sent_.at(row, column) = cell;
-        }
-    }
+        },
+        rows_);
     valid_ = true;
     // A hidden cursor is left where the drawing ended: placing it would cost
     // bytes in every frame of an animation for nothing to see. A cursor on a

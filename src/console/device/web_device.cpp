@@ -9,6 +9,7 @@
 
 #include "console/cp737.h"
 #include "console/keys.h"
+#include "console/screen_diff.h"
 #include "console/stop_request.h"
 
 namespace {
@@ -58,15 +59,11 @@ std::uint32_t attributes(const Cell& c) {
 
 void WebDevice::present(const Screen& screen) {
     changes_.clear();
-    for (int r = 1; r <= SCREEN_ROWS; ++r) {
-        for (int c = 1; c <= SCREEN_COLUMNS; ++c) {
-            const Cell& cell = screen.at(r, c);
-            if (has_shown_ && cell == shown_.at(r, c)) continue;
-            changes_.push_back(static_cast<std::uint32_t>((r - 1) * SCREEN_COLUMNS + (c - 1)));
-            changes_.push_back(cp737::TO_UNICODE[cell.ch]);
-            changes_.push_back(attributes(cell));
-        }
-    }
+    for_each_changed_cell(has_shown_ ? &shown_ : nullptr, screen, [&](int r, int c, const Cell& cell) {
+        changes_.push_back(static_cast<std::uint32_t>((r - 1) * SCREEN_COLUMNS + (c - 1)));
+        changes_.push_back(cp737::TO_UNICODE[cell.ch]);
+        changes_.push_back(attributes(cell));
+    });
     zk_draw(changes_.data(), static_cast<int>(changes_.size() / 3), screen.cursor_row, screen.cursor_column,
             screen.cursor_visible ? 1 : 0);
     shown_ = screen;

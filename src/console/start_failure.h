@@ -1,0 +1,24 @@
+// A program that should have started in this program's place but did not: the
+// step that failed and why, and the report thrown to end the program with it.
+#pragma once
+
+#include <string>
+
+// Why a program file did not start in this program's place: the step that
+// failed, and the errno it failed with.
+struct StartFailure {
+    enum class Step {
+        OWN_DIRECTORY,  // the directory of the running program is unknown
+        CHECK_FILE,     // the file is not there, or may not be run
+        START,          // the file is there and may be run, but did not start
+    };
+    Step step = Step::START;
+    int error = 0;
+    friend bool operator==(const StartFailure&, const StartFailure&) = default;
+};
+
+// Thrown to end the program through the path that restores the terminal; the
+// message (UTF-8) goes to standard error once it is restored.
+struct ProgramStartFailed {
+    std::string message;
+};

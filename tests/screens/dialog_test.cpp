@@ -1,0 +1,30 @@
+// The question idioms of the dialog area: the key of 1, 2 or 3, and the
+// question of two offers that takes 3 only to refuse it.
+#include "screen_fixture.h"
+#include "screens/dialog.h"
+
+using Dialog = ScreenTest;
+
+TEST_F(Dialog, ChoiceKeyBeepsAtEveryKeyButOneTwoThree) {
+    device.set_answer_time(1'000'000);
+    for (const Key& key : {Key("a"), KEY_ESC, Key("0"), Key("4"), extended_key(SCAN_F1), Key("\x80"), KEY_ENTER})
+        device.type_keys({key});
+    device.type("2");
+    EXPECT_EQ(read_choice_key(con), Choice::SECOND);
+    EXPECT_EQ(device.beeps().size(), 7u);
+    for (const auto& [key, choice] : {std::pair{"1", Choice::FIRST}, std::pair{"3", Choice::THIRD}}) {
+        device.type(key);
+        EXPECT_EQ(read_choice_key(con), choice) << key;
+    }
+}
+
+TEST_F(Dialog, OneOrTwoRefusesThreeAndAsksAgain) {
+    device.set_answer_time(1'000'000);
+    device.type("3");
+    device.type("x");
+    device.type("1");
+    int asked = 0;
+    EXPECT_EQ(ask_one_or_two(con, [&] { ++asked; }), Choice::FIRST);
+    EXPECT_EQ(asked, 2);  // once more after the 3, not after the x
+    EXPECT_EQ(device.beeps().size(), 2u);
+}
