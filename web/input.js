@@ -1,14 +1,8 @@
 // What the person types: keys, pastes and the on-screen keyboard's input,
 // turned into the keys the device takes and handed to the running program.
+import { EXTENDED_KEY_BASE, SCAN_CODES } from "./contract.js";
 import { unlockAudio } from "./sound.js";
 
-// Extended keys as the device takes them: this base plus the PC scan code.
-const EXTENDED_BASE = 0x110000;
-const SCAN_CODES = {
-  F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68, F11: 133, F12: 134,
-  Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, ArrowRight: 77, End: 79, ArrowDown: 80, PageDown: 81,
-  Insert: 82, Delete: 83,
-};
 const CONTROL_KEYS = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
 
 // Listens for the person's input: `typeKey(key)` takes each key, `ctrlBreak()`
@@ -32,7 +26,7 @@ export function installInput({ typeKey, ctrlBreak }) {
     const altGraph = event.getModifierState && event.getModifierState("AltGraph");
     if ((event.ctrlKey || event.altKey || event.metaKey) && !altGraph) return;  // the browser's shortcuts
     let key;
-    if (event.key in SCAN_CODES) key = EXTENDED_BASE + SCAN_CODES[event.key];
+    if (event.key in SCAN_CODES) key = EXTENDED_KEY_BASE + SCAN_CODES[event.key];
     else if (event.key in CONTROL_KEYS) key = CONTROL_KEYS[event.key];
     else if ([...event.key].length === 1) key = event.key.codePointAt(0);
     else return;  // Shift, a dead key, an on-screen keyboard's "Unidentified": the input events follow

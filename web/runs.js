@@ -3,6 +3,7 @@
 // Each module reaches this through the `zkPage` object in its options (see
 // web_device.cpp).
 import { COLUMNS, screenEl, setCell, setCursor, placeCursor, writeText, clearCells } from "./screen.js";
+import { NO_KEY, START_NOT_FOUND, START_NOT_RUNNABLE, START_OK } from "./contract.js";
 import { beep } from "./sound.js";
 
 export const GAME = "zervokant";
@@ -10,16 +11,9 @@ const ANALYSER = "kestrima.prg";
 
 const MAX_WAITING_KEYS = 4096;  // the excess of a huge paste is dropped
 
-// What the device is told when asked for the next program.
-const START_OK = 0, START_NOT_FOUND = 1, START_NOT_RUNNABLE = 2;
-
 // The end of a program, in code page 737 characters only.
 const ENDED_TEXT = "Το πρόγραμμα τελείωσε.";
 const RESTART_TEXT = "Πατήστε οποιοδήποτε κουμπί για να ξεκινήσει ξανά.";
-
-// Figures for the benchmarks: cells changed by each frame, and when.
-const stats = { frames: [] };
-window.zkStats = stats;
 
 const waitingKeys = [];
 let keyHead = 0;  // waitingKeys[keyHead] is the next key
@@ -48,7 +42,7 @@ function wait(current, deadline, forKey) {
 }
 
 function takeKey() {
-  if (keyHead >= waitingKeys.length) return -1;
+  if (keyHead >= waitingKeys.length) return NO_KEY;
   const key = waitingKeys[keyHead++];
   if (keyHead === waitingKeys.length) {
     waitingKeys.length = 0;
@@ -108,8 +102,6 @@ function pageFor(current) {
       }
       for (let i = 0; i < count; ++i) setCell(changes[3 * i], changes[3 * i + 1], changes[3 * i + 2]);
       setCursor(row, column, visible);
-      if (stats.frames.length >= 4000) stats.frames.splice(0, 2000);
-      stats.frames.push({ cells: count, at: performance.now() });
     },
     takeKey,
     stopRequested: () => current.stop,

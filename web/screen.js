@@ -1,6 +1,8 @@
 // The 80x25 screen on the page: the cell grid, its fit to the window, the
 // DOS cursor and the blinking cells' shared phase.
 
+import { ATTR_BACKGROUND_MASK, ATTR_BACKGROUND_SHIFT, ATTR_BLINK, ATTR_FOREGROUND_MASK } from "./contract.js";
+
 export const ROWS = 25;
 export const COLUMNS = 80;
 
@@ -88,7 +90,8 @@ function blinkDelay() {
 // blinks alone, so that the background stays.
 export function setCell(index, codePoint, attributes) {
   const cell = cells[index];
-  const foreground = attributes & 15, blink = (attributes & 16) !== 0, background = (attributes >> 5) & 7;
+  const foreground = attributes & ATTR_FOREGROUND_MASK, blink = (attributes & ATTR_BLINK) !== 0;
+  const background = (attributes >> ATTR_BACKGROUND_SHIFT) & ATTR_BACKGROUND_MASK;
   const ch = String.fromCodePoint(codePoint);
   const inner = cell.firstChild.nodeType === Node.TEXT_NODE ? null : cell.firstChild;
   if (blink) {

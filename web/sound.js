@@ -1,9 +1,7 @@
 // The PC speaker's beep, played through Web Audio once a key or tap has
 // allowed the page to make a sound.
 
-// The beep: 1193182/1492 Hz for 144 cycles of the 1193182/2048 Hz clock.
-const BEEP_HZ = 1193182 / 1492;
-const BEEP_SECONDS = (144 * 2048) / 1193182;
+import { BEEP_HZ, BEEP_SECONDS } from "./contract.js";
 
 let audio = null;
 

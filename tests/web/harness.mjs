@@ -63,6 +63,24 @@ export async function openGame(env, { width = 1280, height = 720, viewport, befo
   return { page, errors };
 }
 
+// Before the page loads: records in window.zkFrames, from the first, each
+// batch of changes to the screen's cells (one a frame) and when it was seen.
+// The shipped page keeps no figures of its own.
+export async function recordFrames(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.zkFrames = [];
+    new MutationObserver((records) => {
+      const touched = new Set();
+      for (const r of records) {
+        let e = r.target.nodeType === Node.TEXT_NODE ? r.target.parentNode : r.target;
+        while (e && e.parentElement && !("row" in e.parentElement.dataset)) e = e.parentElement;
+        if (e && e.parentElement) touched.add(e);
+      }
+      if (touched.size) window.zkFrames.push({ at: performance.now(), cells: touched.size });
+    }).observe(document, { subtree: true, characterData: true, childList: true, attributes: true, attributeFilter: ["class"] });
+  });
+}
+
 export async function rows(page) {
   return page.$$eval("#screen > [data-row]", (elements) => elements.map((e) => e.textContent));
 }

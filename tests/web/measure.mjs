@@ -6,7 +6,7 @@ import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 
-import { SITE, openGame, sleep, startBrowser, type } from "./harness.mjs";
+import { SITE, openGame, recordFrames, sleep, startBrowser, type } from "./harness.mjs";
 import { answerSetup, goToSetup, markFrames, shows, showsNumberQuestion, showsTitle, slideSteps, watchMark } from "./driver.mjs";
 
 const TICK_MS = 1000 / 18.20648193359375;
@@ -28,12 +28,12 @@ function siteSize() {
 async function firstTitle(env) {
   const frame = [], font = [];
   for (let i = 0; i < 11; ++i) {
-    const { page } = await openGame(env);
+    const { page } = await openGame(env, { before: recordFrames });
     await showsTitle(page);
     const t = await page.evaluate(async () => {
       await document.fonts.ready;
       const entry = performance.getEntriesByType("resource").find((e) => e.name.endsWith("zk-mono.woff2"));
-      return { frame: window.zkStats.frames[0].at, font: entry ? entry.responseEnd : 0 };
+      return { frame: window.zkFrames[0].at, font: entry ? entry.responseEnd : 0 };
     });
     frame.push(t.frame);
     font.push(Math.max(t.frame, t.font));

@@ -8,20 +8,13 @@
 #include <exception>
 
 #include "console/cp737.h"
+#include "console/device/web_contract.h"
 #include "console/keys.h"
 #include "console/stop_request.h"
 
 namespace {
 
-// What the page answers when asked for the next program.
-constexpr int START_OK = 0;
-constexpr int START_NOT_FOUND = 1;
-constexpr int START_NOT_RUNNABLE = 2;
-
-// A key the page hands over: a Unicode code point, or this base plus the
-// scan code of an extended key.
-constexpr int EXTENDED_BASE = 0x110000;
-constexpr int NO_KEY = -1;
+using namespace web_contract;
 
 // The page takes the frame's changed cells and the cursor.
 EM_JS(void, zk_draw, (const std::uint32_t* changes, int count, int cursor_row, int cursor_column, int cursor_visible), {
@@ -51,7 +44,8 @@ EM_JS(void, zk_finish, (int replaced, const char* message), {
 });
 
 std::uint32_t attributes(const Cell& c) {
-    return static_cast<std::uint32_t>(c.fg) | (c.blink ? 16u : 0u) | static_cast<std::uint32_t>(c.bg) << 5;
+    return static_cast<std::uint32_t>(c.fg) | (c.blink ? ATTR_BLINK : 0u) |
+           static_cast<std::uint32_t>(c.bg) << ATTR_BACKGROUND_SHIFT;
 }
 
 }  // namespace
@@ -77,8 +71,8 @@ std::int64_t WebDevice::now_us() { return static_cast<std::int64_t>(zk_now_ms() 
 
 void WebDevice::collect_keys(std::deque<Key>& keys) {
     for (int k = zk_take_key(); k != NO_KEY; k = zk_take_key()) {
-        if (k >= EXTENDED_BASE) {
-            keys.push_back(extended_key(k - EXTENDED_BASE));
+        if (k >= EXTENDED_KEY_BASE) {
+            keys.push_back(extended_key(k - EXTENDED_KEY_BASE));
         } else if (const auto code = cp737::from_unicode(static_cast<char32_t>(k))) {
             keys.push_back(Key(1, static_cast<char>(*code)));
         }
