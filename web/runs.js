@@ -3,32 +3,31 @@
 // Each module reaches this through the `zkPage` object in its options (see
 // web_device.cpp).
 import { COLUMNS, screenEl, setCell, setCursor, placeCursor, writeText, clearCells } from "./screen.js";
-import { NO_KEY, START_NOT_FOUND, START_NOT_RUNNABLE, START_OK } from "./contract.js";
+import { KEY_QUEUE_SIZE, NO_KEY, START_NOT_FOUND, START_NOT_RUNNABLE, START_OK } from "./contract.js";
 import { beep } from "./sound.js";
 
 export const GAME = "zervokant";
 const ANALYSER = "kestrima.prg";
 
-const MAX_WAITING_KEYS = 4096;  // the excess of a huge paste is dropped
-
 // The end of a program, in code page 737 characters only.
 const ENDED_TEXT = "Το πρόγραμμα τελείωσε.";
 const RESTART_TEXT = "Πατήστε οποιοδήποτε κουμπί για να ξεκινήσει ξανά.";
 
-const waitingKeys = [];
-let keyHead = 0;  // waitingKeys[keyHead] is the next key
 let run = null;  // the running program's state
 const loading = new Map();  // module name -> promise of loadProgram's result
 
+// A run's keys are its own: those left when it ends go with it, and none are
+// taken until its module runs, as a program started on the terminal finds
+// its input emptied. `keyHead` is the next key's place in `keys`.
 function newRun(name) {
-  return { name, stop: false, endNow: false, waiter: null, prepared: null };
+  return { name, stop: false, endNow: false, waiter: null, prepared: null, keys: [], keyHead: 0, takesKeys: false };
 }
 
 // A wait of the running program: resolves at the deadline, or on a key when
 // it waits for one, or when the program must end at once. No timer runs
 // while it waits for a key.
 function wait(current, deadline, forKey) {
-  if (current.endNow || (forKey && keyHead < waitingKeys.length)) return Promise.resolve();
+  if (current.endNow || (forKey && current.keyHead < current.keys.length)) return Promise.resolve();
   return new Promise((resolve) => {
     let timer = 0;
     const wake = () => {
@@ -41,12 +40,12 @@ function wait(current, deadline, forKey) {
   });
 }
 
-function takeKey() {
-  if (keyHead >= waitingKeys.length) return NO_KEY;
-  const key = waitingKeys[keyHead++];
-  if (keyHead === waitingKeys.length) {
-    waitingKeys.length = 0;
-    keyHead = 0;
+function takeKey(current) {
+  if (current.keyHead >= current.keys.length) return NO_KEY;
+  const key = current.keys[current.keyHead++];
+  if (current.keyHead === current.keys.length) {
+    current.keys.length = 0;
+    current.keyHead = 0;
   }
   return key;
 }
@@ -103,7 +102,7 @@ function pageFor(current) {
       for (let i = 0; i < count; ++i) setCell(changes[3 * i], changes[3 * i + 1], changes[3 * i + 2]);
       setCursor(row, column, visible);
     },
-    takeKey,
+    takeKey: () => takeKey(current),
     stopRequested: () => current.stop,
     endNow: () => current.endNow,
     beep,
@@ -143,7 +142,10 @@ export async function start(name, entry) {
   entry.factory({
     zkPage: pageFor(current),
     instantiateWasm(imports, done) {
-      WebAssembly.instantiate(entry.module, imports).then((instance) => done(instance));
+      WebAssembly.instantiate(entry.module, imports).then((instance) => {
+        current.takesKeys = true;
+        done(instance);
+      });
       return {};
     },
   });
@@ -197,8 +199,9 @@ export function typeKey(key) {
     if (screenEl.dataset.state === "ended") start(GAME);
     return;
   }
-  if (waitingKeys.length - keyHead >= MAX_WAITING_KEYS) return;
-  waitingKeys.push(key);
+  // Bounded as the console bounds its own: the excess of a long paste goes.
+  if (!run.takesKeys || run.keys.length - run.keyHead >= KEY_QUEUE_SIZE) return;
+  run.keys.push(key);
   if (run.waiter && run.waiter.forKey) run.waiter.wake();
 }
 
