@@ -13,6 +13,15 @@ const ANALYSER = "kestrima.prg";
 const ENDED_TEXT = "Το πρόγραμμα τελείωσε.";
 const RESTART_TEXT = "Πατήστε οποιοδήποτε κουμπί για να ξεκινήσει ξανά.";
 
+// What failed, said on the end screen after the program's name.
+const FAILURES = {
+  fetch: "δεν ήταν δυνατό να φορτωθεί από τον διακομιστή.",
+  compile: "ο κώδικάς του δεν είναι έγκυρος και δεν μεταγλωττίζεται.",
+  instantiate: "δεν ήταν δυνατό να ξεκινήσει: του λείπει κάτι που χρειάζεται ή ο φυλλομετρητής το αρνήθηκε.",
+  abort: "σταμάτησε από σφάλμα στην εκτέλεσή του.",
+  memory: "σταμάτησε: η μνήμη δεν έφτασε.",
+};
+
 let run = null;  // the running program's state
 const loading = new Map();  // module name -> promise of loadProgram's result
 
@@ -50,8 +59,9 @@ function takeKey(current) {
   return key;
 }
 
-// A module fetched and compiled once: { factory, module }, or { failure }.
-// A failure is not kept here, so that a later attempt tries again.
+// A module fetched and compiled once: { factory, module }, or { failure, step }
+// (the device's start code and what failed). A failure is not kept here, so
+// that a later attempt tries again.
 function loadProgram(name) {
   if (!loading.has(name)) {
     const promise = fetchProgram(name);
@@ -64,28 +74,48 @@ function loadProgram(name) {
 }
 
 async function fetchProgram(name) {
+  const notFound = { failure: START_NOT_FOUND, step: "fetch" };
+  const notRunnable = { failure: START_NOT_RUNNABLE, step: "compile" };
   let factory;
   try {
     factory = (await import(`./${name}.js`)).default;
   } catch {
-    return { failure: START_NOT_FOUND };
+    return notFound;
   }
-  if (typeof factory !== "function") return { failure: START_NOT_RUNNABLE };
-  let response;
+  if (typeof factory !== "function") return notRunnable;
+  let bytes;
   try {
-    response = await fetch(`${name}.wasm`);
+    const response = await fetch(`${name}.wasm`);
+    if (!response.ok) return notFound;
+    bytes = await response.arrayBuffer();
   } catch {
-    return { failure: START_NOT_FOUND };
+    return notFound;
   }
-  if (!response.ok) return { failure: START_NOT_FOUND };
   let module;
   try {
-    module = await WebAssembly.compile(await response.arrayBuffer());
+    module = await WebAssembly.compile(bytes);
   } catch {
-    return { failure: START_NOT_RUNNABLE };
+    return notRunnable;
   }
   return { factory, module };
 }
+
+// Ends the run `current` with what failed, unless it has ended already. Its
+// module is fetched again next time: a copy that failed is not kept.
+function fail(current, step, detail) {
+  if (run !== current) return;
+  if (detail !== undefined) console.error(`${current.name}: ${step}:`, detail);
+  loading.delete(current.name);
+  showEnd(`${current.name}: ${FAILURES[step]}`);
+}
+
+// An error no one caught while a program runs is the program's: the page's own
+// code runs only on its behalf.
+function failOnUncaught(detail) {
+  if (run) fail(run, "abort", detail);
+}
+window.addEventListener("error", (event) => failOnUncaught(event.error || event.message));
+window.addEventListener("unhandledrejection", (event) => failOnUncaught(event.reason));
 
 // Once the game shows its first frame, the analyser's module is fetched and
 // compiled too, so that the hand-over works offline once the page has loaded.
@@ -133,22 +163,29 @@ export async function start(name, entry) {
   screenEl.dataset.program = name;
   if (!entry) {
     entry = await loadProgram(name);
+    if (run !== current) return;
     if (entry.failure !== undefined) {
-      showEnd(`${name}: δεν ήταν δυνατό να ξεκινήσει.`);
+      fail(current, entry.step);
       return;
     }
   }
   // The module's main runs as it is instantiated and goes on with each wait.
-  entry.factory({
+  const ready = entry.factory({
     zkPage: pageFor(current),
     instantiateWasm(imports, done) {
-      WebAssembly.instantiate(entry.module, imports).then((instance) => {
-        current.takesKeys = true;
-        done(instance);
-      });
+      WebAssembly.instantiate(entry.module, imports).then(
+        (instance) => {
+          current.takesKeys = true;
+          done(instance);
+        },
+        (error) => fail(current, "instantiate", error),
+      );
       return {};
     },
+    onAbort: (what) => fail(current, String(what).includes("OOM") ? "memory" : "abort", what),
   });
+  // The factory's promise fails too when the module aborts: the run is over by then.
+  if (ready && typeof ready.catch === "function") ready.catch(() => {});
 }
 
 // Lines of at most 80 characters, broken between words where it can; the
