@@ -6,6 +6,11 @@ import { GAME, start, typeKey, ctrlBreak } from "./runs.js";
 import "./reader.js";
 
 installInput({ typeKey, ctrlBreak });
+// Offline after one visit; registered once the page has loaded, so that the
+// precache does not compete with the title's own fetches.
+if ("serviceWorker" in navigator && location.protocol !== "file:") {
+  window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
+}
 window.addEventListener("resize", fit);
 fit();
 start(GAME);

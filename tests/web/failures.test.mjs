@@ -6,7 +6,7 @@ import { after, before, test } from "node:test";
 import { pathToFileURL } from "node:url";
 import { join } from "node:path";
 
-import { SITE, openGame, rows, startBrowser, state, type } from "./harness.mjs";
+import { SITE, interceptRequests, openGame, rows, startBrowser, state, type } from "./harness.mjs";
 import { showsTitle } from "./driver.mjs";
 
 let env;
@@ -23,16 +23,13 @@ const MISSING_IMPORT = Buffer.from([
 test("a module with a missing import: a Greek message within 3 s, the end state, and a key that restarts", async () => {
   let broken = true;
   const { page, errors } = await openGame(env, {
-    async before(p) {
-      await p.setRequestInterception(true);
-      p.on("request", (request) => {
-        if (broken && request.url().endsWith("/zervokant.wasm")) {
-          request.respond({ status: 200, contentType: "application/wasm", body: MISSING_IMPORT });
-        } else {
-          request.continue();
-        }
-      });
-    },
+    before: (p) => interceptRequests(p, (request) => {
+      if (broken && request.url().endsWith("/zervokant.wasm")) {
+        request.respond({ status: 200, contentType: "application/wasm", body: MISSING_IMPORT });
+      } else {
+        request.continue();
+      }
+    }),
   });
   await page.waitForFunction(() => document.getElementById("screen").dataset.state === "ended", { timeout: 3000 });
   const shown = (await rows(page)).map((r) => r.trimEnd()).filter((r) => r);

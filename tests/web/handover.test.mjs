@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { cell, ctrlC, openGame, rows, startBrowser, state, type } from "./harness.mjs";
+import { cell, ctrlC, interceptRequests, openGame, rows, startBrowser, state, type } from "./harness.mjs";
 import { columns, shows, showsMenu, showsTitle } from "./driver.mjs";
 
 let env;
@@ -63,13 +63,10 @@ test("menu 1 starts the analyser in the same page; its end, then a key, brings t
 test("without kestrima.prg's module on the site the game says why, in Greek, and ends", async () => {
   for (const file of ["kestrima.prg.js", "kestrima.prg.wasm"]) {
     const { page } = await openGame(env, {
-      async before(p) {
-        await p.setRequestInterception(true);
-        p.on("request", (request) => {
-          if (new URL(request.url()).pathname === `/${file}`) request.respond({ status: 404, body: "" });
-          else request.continue();
-        });
-      },
+      before: (p) => interceptRequests(p, (request) => {
+        if (new URL(request.url()).pathname === `/${file}`) request.respond({ status: 404, body: "" });
+        else request.continue();
+      }),
     });
     await toMenu(page);
     await type(page, "1\r");
@@ -89,16 +86,13 @@ test("without kestrima.prg's module on the site the game says why, in Greek, and
 
 test("a module that is no WebAssembly is reported as not runnable", async () => {
   const { page } = await openGame(env, {
-    async before(p) {
-      await p.setRequestInterception(true);
-      p.on("request", (request) => {
-        if (new URL(request.url()).pathname === "/kestrima.prg.wasm") {
-          request.respond({ status: 200, contentType: "application/wasm", body: "not a module" });
-        } else {
-          request.continue();
-        }
-      });
-    },
+    before: (p) => interceptRequests(p, (request) => {
+      if (new URL(request.url()).pathname === "/kestrima.prg.wasm") {
+        request.respond({ status: 200, contentType: "application/wasm", body: "not a module" });
+      } else {
+        request.continue();
+      }
+    }),
   });
   await toMenu(page);
   await type(page, "1\r");

@@ -81,6 +81,15 @@ export async function recordFrames(page) {
   });
 }
 
+// Answers the page's requests through `handler(request)`, which responds or
+// continues each; the site's service worker is bypassed, or it would answer
+// them from its cache unseen.
+export async function interceptRequests(page, handler) {
+  await page.setBypassServiceWorker(true);
+  await page.setRequestInterception(true);
+  page.on("request", handler);
+}
+
 export async function rows(page) {
   return page.$$eval("#screen > [data-row]", (elements) => elements.map((e) => e.textContent));
 }
