@@ -1,13 +1,16 @@
 // What the person types: keys, pastes and the on-screen keyboard's input,
 // turned into the keys the device takes and handed to the running program.
 import { EXTENDED_KEY_BASE, SCAN_CODES } from "./contract.js";
+import { selectedText } from "./screen.js";
 import { unlockAudio } from "./sound.js";
+
+const hasSelection = () => !document.getSelection().isCollapsed;
 
 const CONTROL_KEYS = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
 
 // Listens for the person's input: `typeKey(key)` takes each key, `ctrlBreak()`
-// each Ctrl+C.
-export function installInput({ typeKey, ctrlBreak }) {
+// each Ctrl+C, `tap()` each click or tap that selects nothing.
+export function installInput({ typeKey, ctrlBreak, tap }) {
   const keysEl = document.getElementById("keys");
 
   function typeText(text) {
@@ -18,7 +21,17 @@ export function installInput({ typeKey, ctrlBreak }) {
     unlockAudio();
     if (event.isComposing) return;
     const ctrlOnly = event.ctrlKey && !event.altKey && !event.metaKey;
-    if ((ctrlOnly && (event.code === "KeyC" || event.key === "c" || event.key === "C")) || event.key === "Cancel") {
+    const isC = event.code === "KeyC" || event.key === "c" || event.key === "C";
+    // Ctrl+Shift+C copies, as in a terminal; Ctrl+C copies a selection, as in
+    // any page, and is Ctrl+Break without one.
+    if (ctrlOnly && isC && (event.shiftKey || hasSelection())) {
+      if (event.shiftKey) {
+        event.preventDefault();
+        document.execCommand("copy");
+      }
+      return;
+    }
+    if ((ctrlOnly && isC) || event.key === "Cancel") {
       event.preventDefault();
       ctrlBreak();
       return;
@@ -29,9 +42,17 @@ export function installInput({ typeKey, ctrlBreak }) {
     if (event.key in SCAN_CODES) key = EXTENDED_KEY_BASE + SCAN_CODES[event.key];
     else if (event.key in CONTROL_KEYS) key = CONTROL_KEYS[event.key];
     else if ([...event.key].length === 1) key = event.key.codePointAt(0);
-    else return;  // Shift, a dead key, an on-screen keyboard's "Unidentified": the input events follow
+    else return;  // Shift, a dead key, an on-screen keyboard's "Unidentified" (the input events follow), F1-F12
     event.preventDefault();
     typeKey(key);
+  });
+
+  // The selected cells as lines of text, whatever the browser would make of them.
+  document.addEventListener("copy", (event) => {
+    const text = selectedText();
+    if (!text || !event.clipboardData) return;
+    event.clipboardData.setData("text/plain", text);
+    event.preventDefault();
   });
 
   document.addEventListener("paste", (event) => {
@@ -55,5 +76,10 @@ export function installInput({ typeKey, ctrlBreak }) {
   // On click, not pointerdown: the press's own default would take the focus back.
   // Anywhere on the page: on a tall phone most of it lies around the screen.
   document.addEventListener("pointerdown", unlockAudio);
-  document.addEventListener("click", () => keysEl.focus({ preventScroll: true }));
+  // A click that ends a selection leaves it be; on the end screen a tap starts the game again.
+  document.addEventListener("click", () => {
+    if (hasSelection()) return;
+    keysEl.focus({ preventScroll: true });
+    tap();
+  });
 }

@@ -2,10 +2,10 @@
 // starts the game.
 import { fit } from "./screen.js";
 import { installInput } from "./input.js";
-import { GAME, start, typeKey, ctrlBreak } from "./runs.js";
+import { GAME, ctrlBreak, start, tap, typeKey } from "./runs.js";
 import "./reader.js";
 
-installInput({ typeKey, ctrlBreak });
+installInput({ typeKey, ctrlBreak, tap });
 // Offline after one visit; registered once the page has loaded, so that the
 // precache does not compete with the title's own fetches.
 if ("serviceWorker" in navigator && location.protocol !== "file:") {

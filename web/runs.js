@@ -29,7 +29,8 @@ const loading = new Map();  // module name -> promise of loadProgram's result
 // taken until its module runs, as a program started on the terminal finds
 // its input emptied. `keyHead` is the next key's place in `keys`.
 function newRun(name) {
-  return { name, stop: false, endNow: false, waiter: null, prepared: null, keys: [], keyHead: 0, takesKeys: false };
+  return { name, stop: false, endNow: false, waiter: null, prepared: null, keys: [], keyHead: 0, takesKeys: false,
+           engaged: false };
 }
 
 // A wait of the running program: resolves at the deadline, or on a key when
@@ -52,6 +53,7 @@ function wait(current, deadline, forKey) {
 function takeKey(current) {
   if (current.keyHead >= current.keys.length) return NO_KEY;
   const key = current.keys[current.keyHead++];
+  current.engaged = true;
   if (current.keyHead === current.keys.length) {
     current.keys.length = 0;
     current.keyHead = 0;
@@ -241,6 +243,19 @@ export function typeKey(key) {
   run.keys.push(key);
   if (run.waiter && run.waiter.forKey) run.waiter.wake();
 }
+
+// A click or tap: on the end screen it starts the game again.
+export function tap() {
+  if (!run && screenEl.dataset.state === "ended") start(GAME);
+}
+
+// Leaving the page asks first once a run has taken a key: not on the game's
+// title, nor on the end screen.
+window.addEventListener("beforeunload", (event) => {
+  if (!run || !run.engaged) return;
+  event.preventDefault();
+  event.returnValue = "";
+});
 
 // Ctrl+C is Ctrl+Break: the first is the stop request, a second while it
 // waits ends the program at once.

@@ -123,3 +123,26 @@ export function writeText(row, column, text) {
 export function clearCells() {
   for (let i = 0; i < ROWS * COLUMNS; ++i) setCell(i, 32, 7);
 }
+
+// The selected part of the screen, a line for each row it spans, each line
+// without its trailing blanks. A cell counts when the selection covers its
+// character, not when it only touches its edge.
+export function selectedText() {
+  const selection = document.getSelection();
+  if (selection.isCollapsed) return "";
+  const range = selection.getRangeAt(0);
+  const covers = (text) =>
+    range.comparePoint(text, text.length) >= 0 && !(range.startContainer === text && range.startOffset === text.length) &&
+    range.comparePoint(text, 0) <= 0 && !(range.endContainer === text && range.endOffset === 0);
+  const lines = [];
+  for (let r = 0; r < ROWS; ++r) {
+    let line = null;
+    for (let c = 0; c < COLUMNS; ++c) {
+      const cell = cells[r * COLUMNS + c];
+      const text = cell.firstChild.nodeType === Node.TEXT_NODE ? cell.firstChild : cell.firstChild.firstChild;
+      if (covers(text)) line = (line || "") + text.data;
+    }
+    if (line !== null) lines.push(line.trimEnd());
+  }
+  return lines.join("\n");
+}

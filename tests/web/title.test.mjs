@@ -161,7 +161,7 @@ test("help pages forward and back with -, then the menu, then Enter into the set
   await showsHelpPage(page, 3);
   await type(page, "-");
   await showsHelpPage(page, 2);
-  await page.keyboard.press("F3");
+  await page.keyboard.press("PageDown");
   await showsHelpPage(page, 3);
   await page.keyboard.press("ArrowDown");
   await showsHelpPage(page, 4);

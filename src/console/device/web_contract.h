@@ -17,17 +17,16 @@ inline constexpr int EXTENDED_KEY_BASE = 0x110000;
 inline constexpr int NO_KEY = -1;
 
 // The browser's names (KeyboardEvent.key) of the extended keys the page types.
+// The function keys are left to the browser (reload, full screen, its tools):
+// the programs give them no meaning a player of the page would miss.
 struct BrowserKey {
     const char* name;
     ScanCode scan_code;
 };
 inline constexpr BrowserKey BROWSER_KEYS[] = {
-    {"F1", SCAN_F1},         {"F2", SCAN_F2},       {"F3", SCAN_F3},          {"F4", SCAN_F4},
-    {"F5", SCAN_F5},         {"F6", SCAN_F6},       {"F7", SCAN_F7},          {"F8", SCAN_F8},
-    {"F9", SCAN_F9},         {"F10", SCAN_F10},     {"F11", SCAN_F11},        {"F12", SCAN_F12},
-    {"Home", SCAN_HOME},     {"ArrowUp", SCAN_UP},  {"PageUp", SCAN_PGUP},    {"ArrowLeft", SCAN_LEFT},
-    {"ArrowRight", SCAN_RIGHT}, {"End", SCAN_END},  {"ArrowDown", SCAN_DOWN}, {"PageDown", SCAN_PGDN},
-    {"Insert", SCAN_INS},    {"Delete", SCAN_DEL},
+    {"Home", SCAN_HOME},       {"ArrowUp", SCAN_UP},     {"PageUp", SCAN_PGUP},    {"ArrowLeft", SCAN_LEFT},
+    {"ArrowRight", SCAN_RIGHT}, {"End", SCAN_END},       {"ArrowDown", SCAN_DOWN}, {"PageDown", SCAN_PGDN},
+    {"Insert", SCAN_INS},      {"Delete", SCAN_DEL},
 };
 
 // The page's answer when the device asks it to prepare the next program.
