@@ -1,6 +1,6 @@
 // The page's entry: wires the screen, the input and the runs together and
 // starts the game.
-import { fit } from "./screen.js";
+import { fitAlways } from "./screen.js";
 import { installInput } from "./input.js";
 import { GAME, ctrlBreak, start, tap, typeKey } from "./runs.js";
 import "./reader.js";
@@ -11,6 +11,5 @@ installInput({ typeKey, ctrlBreak, tap });
 if ("serviceWorker" in navigator && location.protocol !== "file:") {
   window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
 }
-window.addEventListener("resize", fit);
-fit();
+fitAlways();
 start(GAME);

@@ -42,11 +42,40 @@ function widthFor(height) {
   return Math.max(1, Math.floor((height / BOX_SPAN) * ADVANCE));
 }
 
-export function fit() {
+// The layout viewport's size in device pixels, from the root element's
+// fractional size: its size in whole CSS pixels is rounded, and at a zoom like
+// 110 % the product with the ratio would lose a pixel. (On a phone innerWidth
+// can grow with content; the root stays the layout viewport.) The browser's own
+// count of device pixels is taken when it agrees to a pixel: an emulated ratio
+// reports CSS pixels there.
+let reported = null;
+
+function viewportSize(ratio) {
+  const box = document.documentElement.getBoundingClientRect();
+  const width = Math.round(box.width * ratio), height = Math.round(box.height * ratio);
+  if (reported && Math.abs(reported.width - width) <= 1 && Math.abs(reported.height - height) <= 1) return reported;
+  return { width, height };
+}
+
+// Fits the screen now and whenever the window's size or zoom changes.
+export function fitAlways() {
+  fit();
+  window.addEventListener("resize", fit);
+  try {
+    new ResizeObserver(([entry]) => {
+      const size = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+      if (!size) return;
+      reported = { width: size.inlineSize, height: size.blockSize };
+      fit();
+    }).observe(document.documentElement, { box: "device-pixel-content-box" });
+  } catch {
+    // no device pixel sizes here: the rounded size stands
+  }
+}
+
+function fit() {
   const ratio = window.devicePixelRatio || 1;
-  // The layout viewport's size: on a phone innerWidth can grow with content.
-  const view = document.documentElement;
-  const width = Math.floor(view.clientWidth * ratio), height = Math.floor(view.clientHeight * ratio);
+  const { width, height } = viewportSize(ratio);
   let h = Math.max(2, Math.floor(height / ROWS));
   while (h > 2 && COLUMNS * widthFor(h) > width) --h;
   cellHeight = h;

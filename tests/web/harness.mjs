@@ -26,8 +26,9 @@ export function findChromium() {
   throw new Error("no chromium on the PATH; set CHROMIUM to its program");
 }
 
-// Starts the server and the browser; `close` ends both.
-export async function startBrowser() {
+// Starts the server and the browser; `close` ends both. `args` go to the
+// browser as well; `defaultViewport: null` leaves pages the window's size.
+export async function startBrowser({ args: extra = [], defaultViewport } = {}) {
   const server = await serve(SITE, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = mkdtempSync(join(tmpdir(), "zk-chromium-"));
@@ -37,7 +38,8 @@ export async function startBrowser() {
     "--autoplay-policy=user-gesture-required",
   ];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: findChromium(), args, headless: true });
+  args.push(...extra);
+  const browser = await puppeteer.launch({ executablePath: findChromium(), args, headless: true, defaultViewport });
   return {
     browser,
     url,
