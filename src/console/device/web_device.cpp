@@ -39,8 +39,8 @@ EM_ASYNC_JS(void, zk_wait, (double deadline_ms, int for_key), {
 EM_ASYNC_JS(int, zk_prepare_program, (const char* file_name), {
     return await Module.zkPage.prepareProgram(UTF8ToString(file_name));
 });
-EM_JS(void, zk_finish, (int replaced, const char* message), {
-    Module.zkPage.finish(replaced != 0, UTF8ToString(message));
+EM_JS(void, zk_finish, (int handed_over, const char* message), {
+    Module.zkPage.finish(handed_over != 0, UTF8ToString(message));
 });
 
 std::uint32_t attributes(const Cell& c) {
@@ -80,7 +80,7 @@ void WebDevice::collect_keys(std::deque<Key>& keys) {
     }
 }
 
-void WebDevice::after_wait() {
+void WebDevice::end_now_if_asked() {
     if (zk_end_now()) throw StopRequested{};
 }
 
@@ -88,14 +88,14 @@ void WebDevice::wait_for_key(std::deque<Key>& keys) {
     const std::size_t before = keys.size();
     while (keys.size() == before) {
         zk_wait(-1, 1);
-        after_wait();
+        end_now_if_asked();
         collect_keys(keys);
     }
 }
 
 void WebDevice::sleep_until(std::int64_t deadline_us, std::deque<Key>& keys) {
     zk_wait(static_cast<double>(deadline_us) / 1000.0, 0);
-    after_wait();
+    end_now_if_asked();
     collect_keys(keys);
 }
 
@@ -114,7 +114,7 @@ StartFailure WebDevice::replace_program(const std::string& file_name) {
     // failure leaves this program running, as a failed exec would.
     using enum StartFailure::Step;
     switch (zk_prepare_program(file_name.c_str())) {
-        case START_OK: throw ProgramReplaced{};
+        case START_OK: throw NextProgramReady{};
         case START_NOT_FOUND: return {CHECK_FILE, ENOENT};
         case START_NOT_RUNNABLE: return {CHECK_FILE, ENOEXEC};
         default: return {START, EIO};
@@ -123,13 +123,13 @@ StartFailure WebDevice::replace_program(const std::string& file_name) {
 
 void run_on_web(const std::function<void(Device&)>& program) {
     WebDevice device;
-    bool replaced = false;
+    bool handed_over = false;
     std::string message;
     try {
         program(device);
     } catch (const StopRequested&) {
-    } catch (const ProgramReplaced&) {
-        replaced = true;
+    } catch (const NextProgramReady&) {
+        handed_over = true;
     } catch (const ProgramStartFailed& failed) {
         message = failed.message;
     } catch (const std::exception& error) {
@@ -137,5 +137,5 @@ void run_on_web(const std::function<void(Device&)>& program) {
     } catch (...) {
         message = "unexpected error";
     }
-    zk_finish(replaced ? 1 : 0, message.c_str());
+    zk_finish(handed_over ? 1 : 0, message.c_str());
 }
