@@ -18,19 +18,24 @@ const cursorEl = document.createElement("div");
 cursorEl.id = "cursor";
 cursorEl.className = "off";
 
-for (let r = 1; r <= ROWS; ++r) {
-  const row = document.createElement("div");
-  row.dataset.row = String(r);
-  for (let c = 0; c < COLUMNS; ++c) {
-    const cell = document.createElement("span");
-    cell.className = "f7 b0";
-    cell.textContent = " ";
-    row.appendChild(cell);
-    cells.push(cell);
+// The 25 rows of 80 blank cells, and the cursor: made with the first frame,
+// so that the browser lays out and paints the grid once, with the title in
+// it, rather than first empty while the game's module is still compiling.
+function buildScreen() {
+  for (let r = 1; r <= ROWS; ++r) {
+    const row = document.createElement("div");
+    row.dataset.row = String(r);
+    for (let c = 0; c < COLUMNS; ++c) {
+      const cell = document.createElement("span");
+      cell.className = "f7 b0";
+      cell.textContent = " ";
+      row.appendChild(cell);
+      cells.push(cell);
+    }
+    screenEl.appendChild(row);
   }
-  screenEl.appendChild(row);
+  screenEl.appendChild(cursorEl);
 }
-screenEl.appendChild(cursorEl);
 
 let cellWidth = 9, cellHeight = 18;
 let cursor = { row: 1, column: 1, visible: false };
@@ -91,7 +96,7 @@ function fit() {
 }
 
 export function placeCursor() {
-  if (!cursor.visible || screenEl.dataset.state !== "running") {
+  if (!cursor.visible || screenEl.dataset.state !== "running" || !cells.length) {
     cursorEl.className = "off";
     screenEl.dataset.cursor = "hidden";
     return;
@@ -118,6 +123,7 @@ function blinkDelay() {
 // A cell holds its character as text, or, when it blinks, inside an <i> that
 // blinks alone, so that the background stays.
 export function setCell(index, codePoint, attributes) {
+  if (!cells.length) buildScreen();
   const cell = cells[index];
   const foreground = attributes & ATTR_FOREGROUND_MASK, blink = (attributes & ATTR_BLINK) !== 0;
   const background = (attributes >> ATTR_BACKGROUND_SHIFT) & ATTR_BACKGROUND_MASK;
