@@ -19,9 +19,10 @@ int main() {
     std::printf(" };\n");
     std::printf("export const START_OK = %d, START_NOT_FOUND = %d, START_NOT_RUNNABLE = %d;\n", START_OK,
                 START_NOT_FOUND, START_NOT_RUNNABLE);
-    std::printf("export const ATTR_FOREGROUND_MASK = %u, ATTR_BLINK = %u, ATTR_BACKGROUND_SHIFT = %d, "
-                "ATTR_BACKGROUND_MASK = %u;\n",
-                ATTR_FOREGROUND_MASK, ATTR_BLINK, ATTR_BACKGROUND_SHIFT, ATTR_BACKGROUND_MASK);
+    std::printf(
+        "export const ATTR_FOREGROUND_MASK = %u, ATTR_BLINK = %u, ATTR_BACKGROUND_SHIFT = %d, "
+        "ATTR_BACKGROUND_MASK = %u;\n",
+        ATTR_FOREGROUND_MASK, ATTR_BLINK, ATTR_BACKGROUND_SHIFT, ATTR_BACKGROUND_MASK);
     std::printf("export const BEEP_HZ = %.17g;\n", BEEP_HZ);
     std::printf("export const BEEP_SECONDS = %.17g;\n", BEEP_SECONDS);
     std::printf("export const KEY_QUEUE_SIZE = %zu;\n", KEY_QUEUE_SIZE);

@@ -24,9 +24,9 @@ struct BrowserKey {
     ScanCode scan_code;
 };
 inline constexpr BrowserKey BROWSER_KEYS[] = {
-    {"Home", SCAN_HOME},       {"ArrowUp", SCAN_UP},     {"PageUp", SCAN_PGUP},    {"ArrowLeft", SCAN_LEFT},
-    {"ArrowRight", SCAN_RIGHT}, {"End", SCAN_END},       {"ArrowDown", SCAN_DOWN}, {"PageDown", SCAN_PGDN},
-    {"Insert", SCAN_INS},      {"Delete", SCAN_DEL},
+    {"Home", SCAN_HOME},        {"ArrowUp", SCAN_UP}, {"PageUp", SCAN_PGUP},    {"ArrowLeft", SCAN_LEFT},
+    {"ArrowRight", SCAN_RIGHT}, {"End", SCAN_END},    {"ArrowDown", SCAN_DOWN}, {"PageDown", SCAN_PGDN},
+    {"Insert", SCAN_INS},       {"Delete", SCAN_DEL},
 };
 
 // The page's answer when the device asks it to prepare the next program.
