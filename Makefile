@@ -40,18 +40,20 @@ check-deb: deb
 	./scripts/check-deb $(BUILD)
 
 # The web edition: `make web` builds build-web/site and serves it at
-# http://127.0.0.1:8080/ until Ctrl+C; `make test-web` runs the browser tests.
+# http://127.0.0.1:8080/ (PORT=N for another port) until Ctrl+C; `make
+# test-web` runs the browser tests. Its settings are the "web" preset.
 WEB_BUILD ?= build-web
+PORT ?= 8080
 # Debian's emscripten finds its JavaScript packages (acorn) there at -O2.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
 web-build:
 	./scripts/install-web-deps
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DZK_WEB=ON -DZK_WERROR=ON -DCMAKE_BUILD_TYPE=Release
+	$(WEB_ENV) emcmake cmake --preset web -B $(WEB_BUILD)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 web: web-build
-	node web/serve.mjs $(WEB_BUILD)/site 8080
+	node web/serve.mjs $(WEB_BUILD)/site $(PORT)
 
 test-web: web-build
 	./scripts/install-web-deps --test

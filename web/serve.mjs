@@ -13,13 +13,23 @@ const TYPES = {
   ".wasm": "application/wasm",
   ".woff2": "font/woff2",
   ".txt": "text/plain; charset=utf-8",
+  ".png": "image/png",
+  ".svg": "image/svg+xml",
+  ".webmanifest": "application/manifest+json",
 };
 
 // Starts serving `root`; resolves with the server once it listens.
 export function serve(root, port = 8080, host = "127.0.0.1") {
   const base = resolve(root);
   const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
+    let path;
+    try {
+      path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
+    } catch {
+      // A malformed escape (such as %E0%A4%A): the request's fault, not the server's end.
+      response.writeHead(400, { "Content-Type": "text/plain" }).end("bad request\n");
+      return;
+    }
     const file = normalize(join(base, path.endsWith("/") ? `${path}index.html` : path));
     if (file !== base && !file.startsWith(base + sep)) {
       response.writeHead(403).end();
@@ -45,6 +55,6 @@ export function serve(root, port = 8080, host = "127.0.0.1") {
 
 if (import.meta.url === `file://${process.argv[1]}`) {
   const root = process.argv[2] || ".";
-  const port = Number(process.argv[3] || 8080);
+  const port = Number(process.argv[3] || process.env.PORT || 8080);
   serve(root, port).then(() => console.log(`serving ${root} at http://127.0.0.1:${port}/ (Ctrl+C ends)`));
 }

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { cell, ctrlC, openGame, rows, startBrowser, state, type } from "./harness.mjs";
+import { cell, ctrlC, interceptRequests, openGame, rows, sleep, startBrowser, state, type } from "./harness.mjs";
 import { columns, shows, showsMenu, showsTitle } from "./driver.mjs";
 
 let env;
@@ -63,13 +63,10 @@ test("menu 1 starts the analyser in the same page; its end, then a key, brings t
 test("without kestrima.prg's module on the site the game says why, in Greek, and ends", async () => {
   for (const file of ["kestrima.prg.js", "kestrima.prg.wasm"]) {
     const { page } = await openGame(env, {
-      async before(p) {
-        await p.setRequestInterception(true);
-        p.on("request", (request) => {
-          if (new URL(request.url()).pathname === `/${file}`) request.respond({ status: 404, body: "" });
-          else request.continue();
-        });
-      },
+      before: (p) => interceptRequests(p, (request) => {
+        if (new URL(request.url()).pathname === `/${file}`) request.respond({ status: 404, body: "" });
+        else request.continue();
+      }),
     });
     await toMenu(page);
     await type(page, "1\r");
@@ -89,16 +86,13 @@ test("without kestrima.prg's module on the site the game says why, in Greek, and
 
 test("a module that is no WebAssembly is reported as not runnable", async () => {
   const { page } = await openGame(env, {
-    async before(p) {
-      await p.setRequestInterception(true);
-      p.on("request", (request) => {
-        if (new URL(request.url()).pathname === "/kestrima.prg.wasm") {
-          request.respond({ status: 200, contentType: "application/wasm", body: "not a module" });
-        } else {
-          request.continue();
-        }
-      });
-    },
+    before: (p) => interceptRequests(p, (request) => {
+      if (new URL(request.url()).pathname === "/kestrima.prg.wasm") {
+        request.respond({ status: 200, contentType: "application/wasm", body: "not a module" });
+      } else {
+        request.continue();
+      }
+    }),
   });
   await toMenu(page);
   await type(page, "1\r");
@@ -124,5 +118,27 @@ test("once the page has loaded it works offline: the hand-over, and the game sta
   await shows(page, { 11: ENDED, 12: RESTART });
   await type(page, "x");
   await showsTitle(page);
+  assert.deepEqual(errors, []);
+});
+
+test("keys typed while kestrima.prg's module loads are dropped with the game: the analyser asks its first question", async () => {
+  let release;
+  const held = new Promise((done) => { release = done; });
+  const { page, errors } = await openGame(env, {
+    before: (p) => interceptRequests(p, async (request) => {
+      if (new URL(request.url()).pathname === "/kestrima.prg.wasm") await held;
+      request.continue();
+    }),
+  });
+  await toMenu(page);
+  await type(page, "1\r");
+  await sleep(200);
+  await type(page, "2");  // would answer the analyser's first question
+  release();
+  await shows(page, { 22: "ΝΑ ΧΑΝΕΙ,    πατήστε 1", 23: "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2" }, { cursor: "24 1" });
+  await sleep(300);
+  assert.deepEqual(await state(page), { state: "running", cursor: "24 1", program: "kestrima.prg" });
+  await type(page, "2");
+  await shows(page, { 21: "Πόσους αριθμούς έχει η θέση που θέλετε να αναλύσετε;" });
   assert.deepEqual(errors, []);
 });

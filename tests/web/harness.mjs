@@ -26,8 +26,9 @@ export function findChromium() {
   throw new Error("no chromium on the PATH; set CHROMIUM to its program");
 }
 
-// Starts the server and the browser; `close` ends both.
-export async function startBrowser() {
+// Starts the server and the browser; `close` ends both. `args` go to the
+// browser as well; `defaultViewport: null` leaves pages the window's size.
+export async function startBrowser({ args: extra = [], defaultViewport } = {}) {
   const server = await serve(SITE, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = mkdtempSync(join(tmpdir(), "zk-chromium-"));
@@ -37,7 +38,8 @@ export async function startBrowser() {
     "--autoplay-policy=user-gesture-required",
   ];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: findChromium(), args, headless: true });
+  args.push(...extra);
+  const browser = await puppeteer.launch({ executablePath: findChromium(), args, headless: true, defaultViewport });
   return {
     browser,
     url,
@@ -61,6 +63,33 @@ export async function openGame(env, { width = 1280, height = 720, viewport, befo
   if (before) await before(page);
   await page.goto(env.url);
   return { page, errors };
+}
+
+// Before the page loads: records in window.zkFrames, from the first, each
+// batch of changes to the screen's cells (one a frame) and when it was seen.
+// The shipped page keeps no figures of its own.
+export async function recordFrames(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.zkFrames = [];
+    new MutationObserver((records) => {
+      const touched = new Set();
+      for (const r of records) {
+        let e = r.target.nodeType === Node.TEXT_NODE ? r.target.parentNode : r.target;
+        while (e && e.parentElement && !("row" in e.parentElement.dataset)) e = e.parentElement;
+        if (e && e.parentElement) touched.add(e);
+      }
+      if (touched.size) window.zkFrames.push({ at: performance.now(), cells: touched.size });
+    }).observe(document, { subtree: true, characterData: true, childList: true, attributes: true, attributeFilter: ["class"] });
+  });
+}
+
+// Answers the page's requests through `handler(request)`, which responds or
+// continues each; the site's service worker is bypassed, or it would answer
+// them from its cache unseen.
+export async function interceptRequests(page, handler) {
+  await page.setBypassServiceWorker(true);
+  await page.setRequestInterception(true);
+  page.on("request", handler);
 }
 
 export async function rows(page) {

@@ -4,8 +4,8 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { openGame, rows, sleep, startBrowser, type } from "./harness.mjs";
-import { goToSetup, shows, showsMenu, showsTitle, showsVariantQuestion } from "./driver.mjs";
+import { ctrlC, openGame, rows, sleep, startBrowser, type } from "./harness.mjs";
+import { TITLE, goToSetup, shows, showsMenu, showsTitle, showsVariantQuestion } from "./driver.mjs";
 
 let env;
 before(async () => { env = await startBrowser(); });
@@ -39,7 +39,7 @@ test("the game's keys are kept from the browser; its Ctrl and Alt shortcuts are 
   await showsTitle(page);
   await type(page, " ");
   await showsMenu(page);
-  const gameKeys = ["F1", "F3", "F5", "F11", "ArrowDown", "ArrowUp", "PageDown", "PageUp", "Home", "End", "Space",
+  const gameKeys = ["ArrowDown", "ArrowUp", "PageDown", "PageUp", "Home", "End", "Space",
                     "Tab", "Backspace", "Escape", "Insert", "Delete", "Slash", "Quote", "NumpadSubtract"];
   for (const key of gameKeys) assert.equal(await kept(page, () => page.keyboard.press(key)), true, key);
   const shortcuts = [["Control", "KeyT"], ["Control", "KeyW"], ["Control", "KeyR"], ["Control", "KeyF"],
@@ -47,11 +47,13 @@ test("the game's keys are kept from the browser; its Ctrl and Alt shortcuts are 
   for (const [modifier, key] of shortcuts) {
     assert.equal(await kept(page, () => withModifier(page, modifier, key)), false, `${modifier}+${key}`);
   }
+  // The function keys are the browser's: reload, full screen, its tools.
+  for (const key of ["F1", "F5", "F6", "F11", "F12"]) assert.equal(await kept(page, () => page.keyboard.press(key)), false, key);
   assert.equal(await kept(page, () => withModifier(page, "Control", "KeyC")), true, "Ctrl+C is Ctrl+Break");
   assert.deepEqual(errors, []);
 });
 
-test("extended keys arrive as code 0 and the scan code: Left rubs out, F1 types a blank; keypad minus is -", async () => {
+test("extended keys arrive as code 0 and the scan code: Left rubs out, Insert types a blank; keypad minus is -", async () => {
   const { page, errors } = await openGame(env);
   await goToSetup(page);
   await type(page, "2");
@@ -60,9 +62,9 @@ test("extended keys arrive as code 0 and the scan code: Left rubs out, F1 types 
   await type(page, "15");
   await page.keyboard.press("ArrowLeft");
   await page.keyboard.press("NumpadSubtract");
-  await page.keyboard.press("F1");
+  await page.keyboard.press("Insert");
   await type(page, "4");
-  // "1", "-", the blank of F1's code 0, "4": the first field reads as 1.
+  // "1", "-", the blank of Insert's code 0, "4": the first field reads as 1.
   await shows(page, { 22: "Από 2 μέχρι 18? 1- 4" }, { cursor: "22 21" });
   await page.keyboard.press("Escape");
   await shows(page, { 22: "Από 2 μέχρι 18?" }, { cursor: "22 17" });
@@ -160,5 +162,62 @@ test("the beep: about 800 Hz for a quarter second, queued one after the other; n
   await sleep(100);
   await showsVariantQuestion(page);
   assert.equal((await rows(page))[20].trimEnd(), "Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό:");
+  assert.deepEqual(errors, []);
+});
+
+// The middle of cell (row, column) on the page, in CSS pixels, and its width.
+async function cellPoint(page, row, column) {
+  return page.evaluate((r, c) => {
+    const box = document.querySelector(`#screen > [data-row="${r}"]`).children[c - 1].getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2, width: box.width };
+  }, row, column);
+}
+
+test("a selection made with the mouse is copied by Ctrl+C and by Ctrl+Shift+C, a line a row; it stops nothing", async () => {
+  await env.browser.defaultBrowserContext().overridePermissions(env.url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+  const { page, errors } = await openGame(env);
+  await showsTitle(page);
+  await page.bringToFront();
+  // From the title box's top left corner to its bottom right one.
+  const from = await cellPoint(page, 7, 20), to = await cellPoint(page, 9, 57);
+  await page.mouse.move(from.x - from.width / 2 + 1, from.y);
+  await page.mouse.down();
+  await page.mouse.move(to.x + to.width / 2 - 1, to.y, { steps: 8 });
+  await page.mouse.up();
+  const box = [TITLE[7].trimStart(), TITLE[8], TITLE[9]].join("\n");
+  const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+  await ctrlC(page);
+  assert.equal(await clipboard(), box);
+  await page.evaluate(() => navigator.clipboard.writeText(""));
+  await page.keyboard.down("Control");
+  await page.keyboard.down("Shift");
+  await page.keyboard.press("KeyC");
+  await page.keyboard.up("Shift");
+  await page.keyboard.up("Control");
+  assert.equal(await clipboard(), box);
+  // Neither was a stop request: the game goes on to its menu.
+  await type(page, " ");
+  await showsMenu(page);
+  assert.deepEqual(errors, []);
+});
+
+test("leaving asks first during a game, not on the title or the end screen; a click on the end screen starts anew", async () => {
+  const { page, errors } = await openGame(env);
+  const asks = () => page.evaluate(() => {
+    const event = new Event("beforeunload", { cancelable: true });
+    window.dispatchEvent(event);
+    return event.defaultPrevented;
+  });
+  await showsTitle(page);
+  assert.equal(await asks(), false, "on the title");
+  await type(page, " ");
+  await showsMenu(page);
+  assert.equal(await asks(), true, "at the menu");
+  await ctrlC(page);
+  await ctrlC(page);
+  await page.waitForFunction(() => document.getElementById("screen").dataset.state === "ended");
+  assert.equal(await asks(), false, "on the end screen");
+  await page.mouse.click(200, 200);
+  await showsTitle(page);
   assert.deepEqual(errors, []);
 });

@@ -6,7 +6,7 @@ import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 
-import { SITE, openGame, sleep, startBrowser, type } from "./harness.mjs";
+import { SITE, openGame, recordFrames, sleep, startBrowser, type } from "./harness.mjs";
 import { answerSetup, goToSetup, markFrames, shows, showsNumberQuestion, showsTitle, slideSteps, watchMark } from "./driver.mjs";
 
 const TICK_MS = 1000 / 18.20648193359375;
@@ -25,21 +25,34 @@ function siteSize() {
   console.log(`site: ${(raw / 1024).toFixed(1)} KB, ${(gzip / 1024).toFixed(1)} KB gzip (${files.join(", ")})`);
 }
 
-async function firstTitle(env) {
+// The first visit in a browser context of its own (nothing kept: no cache,
+// no service worker), or a visit after one (the site from the service worker).
+async function firstTitle(env, firstVisit) {
   const frame = [], font = [];
-  for (let i = 0; i < 11; ++i) {
+  if (!firstVisit) {
     const { page } = await openGame(env);
+    await showsTitle(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.close();
+  }
+  for (let i = 0; i < 11; ++i) {
+    const context = firstVisit ? await env.browser.createBrowserContext() : env.browser.defaultBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 1280, height: 720 });
+    await recordFrames(page);
+    await page.goto(env.url);
     await showsTitle(page);
     const t = await page.evaluate(async () => {
       await document.fonts.ready;
       const entry = performance.getEntriesByType("resource").find((e) => e.name.endsWith("zk-mono.woff2"));
-      return { frame: window.zkStats.frames[0].at, font: entry ? entry.responseEnd : 0 };
+      return { frame: window.zkFrames[0].at, font: entry ? entry.responseEnd : 0 };
     });
     frame.push(t.frame);
     font.push(Math.max(t.frame, t.font));
     await page.close();
+    if (firstVisit) await context.close();
   }
-  console.log(`first title drawn: median ${median(frame).toFixed(0)} ms after navigation (min ${Math.min(...frame).toFixed(0)}, max ${Math.max(...frame).toFixed(0)}); with its font loaded: median ${median(font).toFixed(0)} ms`);
+  console.log(`${firstVisit ? "first visit" : "a later visit (from the service worker)"}: title drawn: median ${median(frame).toFixed(0)} ms after navigation (min ${Math.min(...frame).toFixed(0)}, max ${Math.max(...frame).toFixed(0)}); with its font loaded: median ${median(font).toFixed(0)} ms`);
 }
 
 // CPU time (ms) of the browser and all its processes (renderers, GPU, ...).
@@ -100,7 +113,8 @@ async function slide(env) {
 siteSize();
 const env = await startBrowser();
 try {
-  await firstTitle(env);
+  await firstTitle(env, true);
+  await firstTitle(env, false);
   const { page } = await openGame(env);
   await showsTitle(page);
   // After the load is done: the analyser's module fetched and compiled.

@@ -87,7 +87,7 @@ test("variant k: an analysis asked with a Latin A, the person wins, then the rep
   await inColors(page, row, 7, 8, 0, 7, true);
   await inColors(page, 21, 1, 58, 0, 7);
 
-  await page.keyboard.press("F12");
+  await page.keyboard.press("Insert");
   await showsReplayQuestion(page);
   await type(page, "1");
   await showsWhoMovesFirst(page);

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { ctrlC, openGame, rows, sleep, startBrowser, state, type } from "./harness.mjs";
-import { goToSetup, shows, showsHelpPage, showsMenu, showsTitle } from "./driver.mjs";
+import { answerSetup, goToSetup, shows, showsHelpPage, showsMenu, showsTitle } from "./driver.mjs";
 
 let env;
 before(async () => { env = await startBrowser(); });
@@ -72,5 +72,23 @@ test("Ctrl+C during a line being typed: the line goes on, and its Enter leads to
   await page.keyboard.press("Enter");
   await showsEnd(page);
   assert.ok((await rows(page)).every((r) => r.length === 80));
+  assert.deepEqual(errors, []);
+});
+
+test("keys typed during the computer's move go with the program Ctrl+C Ctrl+C ends: the new game shows its title", async () => {
+  const { page, errors } = await openGame(env);
+  await goToSetup(page);
+  await answerSetup(page, { variant: "k", numbers: [1, 2] });
+  await type(page, "2");  // the computer moves first: its mark slides for about two seconds
+  await sleep(300);
+  await type(page, "\r\r \r1\r");  // enough to page through the title and into the menu
+  await ctrlC(page);
+  await ctrlC(page);
+  await showsEnd(page);
+  await type(page, "z");
+  await showsTitle(page);
+  await sleep(500);
+  await showsTitle(page);
+  assert.deepEqual(await state(page), { state: "running", cursor: "23 1", program: "zervokant" });
   assert.deepEqual(errors, []);
 });

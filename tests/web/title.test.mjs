@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { cell, ctrlC, openGame, rows, startBrowser, state, type } from "./harness.mjs";
+import { cell, ctrlC, openGame, recordFrames, rows, startBrowser, state, type } from "./harness.mjs";
 import {
   TITLE, answerSetup, shows, showsHelpPage, showsMenu, showsNumberQuestion, showsTitle, showsVariantQuestion,
 } from "./driver.mjs";
@@ -161,7 +161,7 @@ test("help pages forward and back with -, then the menu, then Enter into the set
   await showsHelpPage(page, 3);
   await type(page, "-");
   await showsHelpPage(page, 2);
-  await page.keyboard.press("F3");
+  await page.keyboard.press("PageDown");
   await showsHelpPage(page, 3);
   await page.keyboard.press("ArrowDown");
   await showsHelpPage(page, 4);
@@ -183,6 +183,7 @@ test("help pages forward and back with -, then the menu, then Enter into the set
 test("while the game waits for a key no timer is set and nothing is drawn; its pauses are timers", async () => {
   const { page, errors } = await openGame(env, {
     async before(p) {
+      await recordFrames(p);
       await p.evaluateOnNewDocument(() => {
         window.zkTimers = 0;
         for (const name of ["setTimeout", "setInterval", "requestAnimationFrame", "requestIdleCallback"]) {
@@ -193,9 +194,9 @@ test("while the game waits for a key no timer is set and nothing is drawn; its p
     },
   });
   await showsTitle(page);
-  const before = await page.evaluate(() => [window.zkTimers, window.zkStats.frames.length]);
+  const before = await page.evaluate(() => [window.zkTimers, window.zkFrames.length]);
   await new Promise((done) => setTimeout(done, 1500));
-  const afterwards = await page.evaluate(() => [window.zkTimers, window.zkStats.frames.length]);
+  const afterwards = await page.evaluate(() => [window.zkTimers, window.zkFrames.length]);
   assert.deepEqual(afterwards, before, "timers set, frames drawn");
   // The computer's pauses are timers, one a tick: the same counter sees them.
   await type(page, " ");

@@ -8,21 +8,14 @@
 #include <exception>
 
 #include "console/cp737.h"
+#include "console/device/web_contract.h"
 #include "console/keys.h"
 #include "console/screen_diff.h"
 #include "console/stop_request.h"
 
 namespace {
 
-// What the page answers when asked for the next program.
-constexpr int START_OK = 0;
-constexpr int START_NOT_FOUND = 1;
-constexpr int START_NOT_RUNNABLE = 2;
-
-// A key the page hands over: a Unicode code point, or this base plus the
-// scan code of an extended key.
-constexpr int EXTENDED_BASE = 0x110000;
-constexpr int NO_KEY = -1;
+using namespace web_contract;
 
 // The page takes the frame's changed cells and the cursor.
 EM_JS(void, zk_draw, (const std::uint32_t* changes, int count, int cursor_row, int cursor_column, int cursor_visible), {
@@ -47,12 +40,13 @@ EM_ASYNC_JS(void, zk_wait, (double deadline_ms, int for_key), {
 EM_ASYNC_JS(int, zk_prepare_program, (const char* file_name), {
     return await Module.zkPage.prepareProgram(UTF8ToString(file_name));
 });
-EM_JS(void, zk_finish, (int replaced, const char* message), {
-    Module.zkPage.finish(replaced != 0, UTF8ToString(message));
+EM_JS(void, zk_finish, (int handed_over, const char* message), {
+    Module.zkPage.finish(handed_over != 0, UTF8ToString(message));
 });
 
 std::uint32_t attributes(const Cell& c) {
-    return static_cast<std::uint32_t>(c.fg) | (c.blink ? 16u : 0u) | static_cast<std::uint32_t>(c.bg) << 5;
+    return static_cast<std::uint32_t>(c.fg) | (c.blink ? ATTR_BLINK : 0u) |
+           static_cast<std::uint32_t>(c.bg) << ATTR_BACKGROUND_SHIFT;
 }
 
 }  // namespace
@@ -74,8 +68,8 @@ std::int64_t WebDevice::now_us() { return static_cast<std::int64_t>(zk_now_ms() 
 
 void WebDevice::collect_keys(std::deque<Key>& keys) {
     for (int k = zk_take_key(); k != NO_KEY; k = zk_take_key()) {
-        if (k >= EXTENDED_BASE) {
-            keys.push_back(extended_key(k - EXTENDED_BASE));
+        if (k >= EXTENDED_KEY_BASE) {
+            keys.push_back(extended_key(k - EXTENDED_KEY_BASE));
         } else if (const auto code = cp737::from_unicode(static_cast<char32_t>(k))) {
             keys.push_back(Key(1, static_cast<char>(*code)));
         }
@@ -83,7 +77,7 @@ void WebDevice::collect_keys(std::deque<Key>& keys) {
     }
 }
 
-void WebDevice::after_wait() {
+void WebDevice::end_now_if_asked() {
     if (zk_end_now()) throw StopRequested{};
 }
 
@@ -91,14 +85,14 @@ void WebDevice::wait_for_key(std::deque<Key>& keys) {
     const std::size_t before = keys.size();
     while (keys.size() == before) {
         zk_wait(-1, 1);
-        after_wait();
+        end_now_if_asked();
         collect_keys(keys);
     }
 }
 
 void WebDevice::sleep_until(std::int64_t deadline_us, std::deque<Key>& keys) {
     zk_wait(static_cast<double>(deadline_us) / 1000.0, 0);
-    after_wait();
+    end_now_if_asked();
     collect_keys(keys);
 }
 
@@ -117,7 +111,7 @@ StartFailure WebDevice::replace_program(const std::string& file_name) {
     // failure leaves this program running, as a failed exec would.
     using enum StartFailure::Step;
     switch (zk_prepare_program(file_name.c_str())) {
-        case START_OK: throw ProgramReplaced{};
+        case START_OK: throw NextProgramReady{};
         case START_NOT_FOUND: return {CHECK_FILE, ENOENT};
         case START_NOT_RUNNABLE: return {CHECK_FILE, ENOEXEC};
         default: return {START, EIO};
@@ -126,13 +120,13 @@ StartFailure WebDevice::replace_program(const std::string& file_name) {
 
 void run_on_web(const std::function<void(Device&)>& program) {
     WebDevice device;
-    bool replaced = false;
+    bool handed_over = false;
     std::string message;
     try {
         program(device);
     } catch (const StopRequested&) {
-    } catch (const ProgramReplaced&) {
-        replaced = true;
+    } catch (const NextProgramReady&) {
+        handed_over = true;
     } catch (const ProgramStartFailed& failed) {
         message = failed.message;
     } catch (const std::exception& error) {
@@ -140,5 +134,5 @@ void run_on_web(const std::function<void(Device&)>& program) {
     } catch (...) {
         message = "unexpected error";
     }
-    zk_finish(replaced ? 1 : 0, message.c_str());
+    zk_finish(handed_over ? 1 : 0, message.c_str());
 }

@@ -10,9 +10,9 @@
 
 #include "console/device.h"
 
-// Thrown once the page holds the next program, ready to start it: the
+// Thrown once the page holds the next program, fetched and compiled: the
 // running program unwinds and ends, and the page starts the other.
-struct ProgramReplaced {};
+struct NextProgramReady {};
 
 class WebDevice final : public Device {
 public:
@@ -28,8 +28,8 @@ public:
 
 private:
     // After every wait: a second Ctrl+C while the stop request waits ends
-    // the program at once.
-    void after_wait();
+    // the program at once (throws StopRequested).
+    void end_now_if_asked();
 
     Screen shown_;  // what the page shows
     bool has_shown_ = false;
