@@ -34,17 +34,21 @@ run() {  # run NAME: runs the runner in that project, into NAME.out; sets status
 }
 
 wide=$(printf 'x%.0s' $(seq 1 120))
+# Two at a time: the failing one ends first, and the next test's start is
+# announced right after its output, which must not be taken for it.
 project failing \
-    'add_test(NAME passes COMMAND true)' \
-    "add_test(NAME breaks COMMAND sh -c \"echo first line; echo $wide; exit 3\")"
+    "add_test(NAME breaks COMMAND sh -c \"echo first line; echo $wide; exit 3\")" \
+    'add_test(NAME passes COMMAND sleep 1)' \
+    'add_test(NAME later COMMAND true)'
 run failing
 out=$work/failing.out
 [ "$status" -ne 0 ] || fail "a failing test gave status 0"
 grep -q '^FAILED breaks: Failed' "$out" || fail "no FAILED header for the failing test"
 grep -q '^first line$' "$out" || fail "the failing test's output is missing"
 grep -qx "$wide" "$out" || fail "the failing test's long line is not shown whole"
-grep -q 'passes' "$out" && fail "the passing test is named"
-tail -1 "$out" | grep -q '^1 of 2 tests passed, 1 FAILED in ' || fail "summary: $(tail -1 "$out")"
+grep -q 'passes\|later' "$out" && fail "a passing test is named"
+grep -q 'Start' "$out" && fail "another test's start is shown as the failure's output"
+tail -1 "$out" | grep -q '^2 of 3 tests passed, 1 FAILED in ' || fail "summary: $(tail -1 "$out")"
 
 project passing 'add_test(NAME one COMMAND true)' 'add_test(NAME two COMMAND true)'
 run passing

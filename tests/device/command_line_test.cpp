@@ -76,13 +76,25 @@ TEST(CommandLine, VersionAndItsPrefixesPrintTheNameAndVersion) {
 
 // Anything else is refused in one line that names it and the way to help.
 TEST(CommandLine, OtherArgumentsAreRefusedInOneLine) {
-    for (const char* arg : {"--bogus", "-h", "-v", "--", "-", "--helpme", "--help=1", "--", "x", ""}) {
+    for (const char* arg : {"--bogus", "-h", "-v", "-", "--helpme", "--help=1", "---", "x", ""}) {
         SCOPED_TRACE(arg);
         const Outcome o = read({arg});
         EXPECT_EQ(o.status, 2);
         EXPECT_EQ(o.out, "");
         EXPECT_EQ(o.err, "prog: unknown argument '" + std::string(arg) + "' (άγνωστο όρισμα); try 'prog --help'\n");
     }
+}
+
+// "--" ends the options: alone it starts the program, and what follows it is
+// refused like any other argument.
+TEST(CommandLine, DoubleDashEndsTheOptions) {
+    const Outcome alone = read({"--"});
+    EXPECT_EQ(alone.status, std::nullopt);
+    EXPECT_EQ(alone.out + alone.err, "");
+    const Outcome operand = read({"--", "--help"});
+    EXPECT_EQ(operand.status, 2);
+    EXPECT_EQ(operand.out, "");
+    EXPECT_EQ(operand.err, "prog: unknown argument '--help' (άγνωστο όρισμα); try 'prog --help'\n");
 }
 
 // In order, as getopt reads them: the first that decides, decides.

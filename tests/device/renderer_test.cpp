@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/cp737.h"
 
@@ -396,6 +398,35 @@ TEST(Renderer, TooSmallNoticeThenFullRepaint) {
     t.feed(again);
     t.expect_shows(s);
     EXPECT_EQ(again.rfind("\x1b[0m\x1b[2J", 0), 0u);
+}
+
+// However small the window, the notice writes only inside it: no row below
+// its last, no line longer than its width (which would wrap and scroll).
+TEST(Renderer, TooSmallNoticeStaysInsideTinyWindows) {
+    for (const auto& [rows, columns] : {std::pair{5, 80}, {3, 80}, {4, 20}, {2, 10}, {1, 1}, {23, 79}}) {
+        SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
+        Renderer r;
+        const std::string notice = r.render_too_small(rows, columns);
+        int placed = 0;
+        std::size_t at = 0;
+        while ((at = notice.find("\x1b[", at)) != std::string::npos) {
+            const std::size_t end = notice.find_first_of("HJlm", at + 2);
+            ASSERT_NE(end, std::string::npos);
+            if (notice[end] == 'H') {
+                ++placed;
+                // ESC [ H is row 1; ESC [ r ; c H row r.
+                const int row = notice[at + 2] == 'H' ? 1 : std::stoi(notice.substr(at + 2));
+                EXPECT_LE(row, rows);
+                const std::size_t next = notice.find('\x1b', end);
+                const std::string text = notice.substr(end + 1, next == std::string::npos ? next : next - end - 1);
+                const auto characters = std::count_if(text.begin(), text.end(),
+                                                      [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
+                EXPECT_LE(characters, columns) << text;
+            }
+            at = end;
+        }
+        EXPECT_EQ(placed, std::min(rows, 6));
+    }
 }
 
 }  // namespace

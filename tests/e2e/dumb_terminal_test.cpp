@@ -28,7 +28,7 @@ TEST(DumbTerminalE2E, NoCursorAddressingNoScreen) {
                 << p.screen_text();
             EXPECT_NE(p.screen_text().find("χρειάζεται τερματικό με θέση δρομέα και χρώματα"), std::string::npos);
             EXPECT_EQ(p.output().find('\x1b'), std::string::npos) << "no escape sequence was written";
-            EXPECT_EQ(std::count(p.output().begin(), p.output().end(), '\n'), 1) << "one line";
+            EXPECT_EQ(std::count(p.output().begin(), p.output().end(), '\n'), 2) << "the English line, then the Greek";
             EXPECT_FALSE(p.alternate_screen());
             std::string differences;
             EXPECT_TRUE(same_mode(p.terminal_mode(), p.initial_mode(), &differences)) << differences;

@@ -37,6 +37,13 @@ int print_version(const ProgramUsage& usage, std::FILE* out) {
     return 0;
 }
 
+int refuse(const ProgramUsage& usage, std::string_view arg, std::FILE* err) {
+    const std::string name(usage.name);
+    std::fprintf(err, "%s: unknown argument '%.*s' (άγνωστο όρισμα); try '%s --help'\n", name.c_str(),
+                 static_cast<int>(arg.size()), arg.data(), name.c_str());
+    return 2;
+}
+
 }  // namespace
 
 std::string_view program_version() { return ZK_VERSION; }
@@ -45,16 +52,18 @@ std::optional<int> read_command_line(int argc, const char* const argv[], const P
                                      std::FILE* out, std::FILE* err) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        // "--" ends the options, and the program takes no other arguments.
+        if (arg == "--") {
+            if (i + 1 == argc) return std::nullopt;
+            return refuse(usage, argv[i + 1], err);
+        }
         int status;
         if (names(arg, "--help")) {
             status = print_help(usage, out);
         } else if (names(arg, "--version")) {
             status = print_version(usage, out);
         } else {
-            const std::string name(usage.name);
-            std::fprintf(err, "%s: unknown argument '%.*s' (άγνωστο όρισμα); try '%s --help'\n", name.c_str(),
-                         static_cast<int>(arg.size()), arg.data(), name.c_str());
-            return 2;
+            return refuse(usage, arg, err);
         }
         // Output that did not get out (a full disk, a closed pipe) is a failure.
         if (std::fflush(out) != 0 || std::ferror(out)) {

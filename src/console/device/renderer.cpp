@@ -2,7 +2,9 @@
 // cursor and pen, so that each move and colour change is sent only when needed.
 #include "console/device/renderer.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "console/cp737.h"
@@ -197,18 +199,20 @@ std::string Renderer::render_too_small(int rows, int columns) {
     invalidate();
     const std::string now = std::to_string(columns) + "x" + std::to_string(rows);
     std::string out = "\x1b[0m\x1b[2J";
-    // Short lines, each placed by itself, so that a narrow window still shows them.
+    // Short lines, each placed by itself and cut to the window, so that a
+    // narrow or low window still shows what fits and nothing wraps or scrolls.
     const std::string lines[] = {
-        cp737::to_utf8("Το παράθυρο είναι πολύ μικρό."_cp),
-        cp737::to_utf8("Χρειάζεται 80x24, τώρα "_cp) + now + ".",
-        cp737::to_utf8("Τέλος: Ctrl+C δύο φορές."_cp),
-        cp737::to_utf8("The window is too small."_cp),
-        cp737::to_utf8("It needs 80x24, now "_cp) + now + ".",
-        cp737::to_utf8("To quit: Ctrl+C twice."_cp),
+        std::string("Το παράθυρο είναι πολύ μικρό."_cp),
+        std::string("Χρειάζεται 80x24, τώρα "_cp) + now + ".",
+        std::string("Τέλος: Ctrl+C δύο φορές."_cp),
+        "The window is too small.",
+        "It needs 80x24, now " + now + ".",
+        "To quit: Ctrl+C twice.",
     };
-    int row = 1;
-    for (const std::string& line : lines) {
-        out += cup(row++, 1) + line;
+    const auto width = static_cast<std::size_t>(std::max(columns, 0));
+    for (int row = 1; row <= std::min(rows, static_cast<int>(std::size(lines))); ++row) {
+        const std::string& line = lines[static_cast<std::size_t>(row - 1)];
+        out += cup(row, 1) + cp737::to_utf8(line.substr(0, width));
     }
     out += "\x1b[?25l";
     return out;

@@ -25,7 +25,7 @@ int run_on_terminal(const std::function<void(Device&)>& program) {
     // says it has neither would show the sequences as text.
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0' || std::string_view(term) == "dumb") {
-        std::fprintf(stderr, "This program needs a terminal with cursor addressing and colours (TERM is %s). %s\n",
+        std::fprintf(stderr, "This program needs a terminal with cursor addressing and colours (TERM: %s).\n%s\n",
                      term == nullptr ? "unset" : *term == '\0' ? "empty" : term,
                      cp737::to_utf8("Το πρόγραμμα χρειάζεται τερματικό με θέση δρομέα και χρώματα."_cp).c_str());
         return 2;
