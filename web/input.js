@@ -9,7 +9,8 @@ const SCAN_CODES = {
   Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, ArrowRight: 77, End: 79, ArrowDown: 80, PageDown: 81,
   Insert: 82, Delete: 83,
 };
-const CONTROL_KEYS = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
+// Tab is left to the browser, to move the focus: the game gives it no meaning.
+const CONTROL_KEYS = { Enter: 13, Backspace: 8, Escape: 27 };
 
 // Listens for the person's input: `typeKey(key)` takes each key, `ctrlBreak()`
 // each Ctrl+C.
@@ -22,7 +23,8 @@ export function installInput({ typeKey, ctrlBreak }) {
 
   document.addEventListener("keydown", (event) => {
     unlockAudio();
-    if (event.isComposing) return;
+    // A composing keyboard's keys: the text they make comes with the input events.
+    if (event.isComposing || event.keyCode === 229) return;
     const ctrlOnly = event.ctrlKey && !event.altKey && !event.metaKey;
     if ((ctrlOnly && (event.code === "KeyC" || event.key === "c" || event.key === "C")) || event.key === "Cancel") {
       event.preventDefault();
@@ -45,15 +47,34 @@ export function installInput({ typeKey, ctrlBreak }) {
     typeText(event.clipboardData ? event.clipboardData.getData("text") : "");
   });
 
-  // An on-screen keyboard types into the hidden text area.
+  // An on-screen keyboard types into the text area. A composing keyboard's
+  // text counts once, when committed: never the area's content meanwhile.
+  let composedText = null;  // what compositionend typed, until its own input events have passed
   keysEl.addEventListener("beforeinput", (event) => {
-    if (event.inputType === "insertText" && event.data) typeText(event.data);
-    else if (event.inputType === "insertLineBreak" || event.inputType === "insertParagraph") typeKey(13);
-    else if (event.inputType === "deleteContentBackward") typeKey(8);
-    else return;
+    if (event.isComposing || event.inputType === "insertCompositionText") return;
+    if (event.inputType === "insertText" || event.inputType === "insertFromComposition") {
+      // Some browsers insert the committed text again after compositionend.
+      if (!(composedText !== null && event.data === composedText) && event.data) typeText(event.data);
+    } else if (event.inputType === "insertLineBreak" || event.inputType === "insertParagraph") {
+      typeKey(13);
+    } else if (event.inputType === "deleteContentBackward") {
+      typeKey(8);
+    } else {
+      return;
+    }
     event.preventDefault();
   });
-  keysEl.addEventListener("input", () => {
+  keysEl.addEventListener("compositionend", (event) => {
+    if (event.data) typeText(event.data);
+    composedText = event.data;
+    setTimeout(() => {
+      composedText = null;
+      keysEl.value = "";
+    });
+  });
+  keysEl.addEventListener("input", (event) => {
+    if (event.isComposing || composedText !== null) return;
+    // Text that came in without a cancelable beforeinput.
     if (keysEl.value) typeText(keysEl.value);
     keysEl.value = "";
   });
