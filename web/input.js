@@ -82,5 +82,8 @@ export function installInput({ typeKey, ctrlBreak }) {
   // On click, not pointerdown: the press's own default would take the focus back.
   // Anywhere on the page: on a tall phone most of it lies around the screen.
   document.addEventListener("pointerdown", unlockAudio);
-  document.addEventListener("click", () => keysEl.focus({ preventScroll: true }));
+  // With the pad on view the text area's input mode keeps the system keyboard down.
+  document.addEventListener("click", (event) => {
+    if (!event.target.closest("button")) keysEl.focus({ preventScroll: true });
+  });
 }

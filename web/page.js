@@ -3,9 +3,13 @@
 import { fit } from "./screen.js";
 import { installInput } from "./input.js";
 import { GAME, start, typeKey, ctrlBreak } from "./runs.js";
+import { installPad } from "./pad.js";
 import "./reader.js";
 
 installInput({ typeKey, ctrlBreak });
+installPad(typeKey);
 window.addEventListener("resize", fit);
+// The pad shown or hidden, a phone turned: the stage's size changes.
+new ResizeObserver(fit).observe(document.getElementById("stage"));
 fit();
 start(GAME);

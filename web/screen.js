@@ -11,6 +11,7 @@ const BOX_SPAN = 2433 / 2048;
 const ADVANCE = 1233 / 2048;
 
 export const screenEl = document.getElementById("screen");
+const stageEl = document.getElementById("stage");
 const cells = [];
 const cursorEl = document.createElement("div");
 cursorEl.id = "cursor";
@@ -42,9 +43,10 @@ function widthFor(height) {
 
 export function fit() {
   const ratio = window.devicePixelRatio || 1;
-  // The layout viewport's size: on a phone innerWidth can grow with content.
-  const view = document.documentElement;
-  const width = Math.floor(view.clientWidth * ratio), height = Math.floor(view.clientHeight * ratio);
+  // The stage's size (the page's layout leaves the key pad and the readable
+  // copy beside it): on a phone innerWidth can grow with content.
+  const width = Math.floor(stageEl.clientWidth * ratio), height = Math.floor(stageEl.clientHeight * ratio);
+  const box = stageEl.getBoundingClientRect();
   let h = Math.max(2, Math.floor(height / ROWS));
   while (h > 2 && COLUMNS * widthFor(h) > width) --h;
   cellHeight = h;
@@ -54,7 +56,8 @@ export function fit() {
   screenEl.style.setProperty("--fs", `${cellHeight / BOX_SPAN}px`);
   // Placed by the transform alone: a left or top in CSS pixels would be
   // rounded to layout units, off the device pixel grid at ratios like 1.25.
-  const left = Math.floor((width - COLUMNS * cellWidth) / 2), top = Math.floor((height - ROWS * cellHeight) / 2);
+  const left = Math.round(box.left * ratio) + Math.floor((width - COLUMNS * cellWidth) / 2);
+  const top = Math.round(box.top * ratio) + Math.floor((height - ROWS * cellHeight) / 2);
   screenEl.style.transform = `translate(${left / ratio}px, ${top / ratio}px)` + (ratio === 1 ? "" : ` scale(${1 / ratio})`);
   placeCursor();
 }

@@ -118,11 +118,11 @@ test("a paste types its characters, a line end (CR LF too) as one Enter", async 
 });
 
 test("on a touch screen a tap focuses the text area, and the on-screen keyboard's characters arrive as keys", async () => {
-  // A phone held upright: the tap lands on the black above the screen.
+  // A phone held upright: the tap lands on the readable copy under the screen.
   const { page, errors } = await openGame(env, { viewport: { width: 390, height: 844, hasTouch: true, isMobile: true } });
   await showsTitle(page);
-  const box = await page.$eval("#screen", (e) => { const r = e.getBoundingClientRect(); return { x: r.x + 100, y: r.y / 2 }; });
-  assert.ok(box.y > 10, "room above the screen");
+  await page.evaluate(() => document.activeElement.blur());
+  const box = await page.$eval("#copy", (e) => { const r = e.getBoundingClientRect(); return { x: r.x + 100, y: r.y + r.height / 2 }; });
   await page.touchscreen.tap(box.x, box.y);
   assert.equal(await page.evaluate(() => document.activeElement.id), "keys");
   const session = await page.createCDPSession();
