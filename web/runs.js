@@ -4,6 +4,7 @@
 // web_device.cpp).
 import { COLUMNS, screenEl, setCell, setCursor, placeCursor, writeText, clearCells } from "./screen.js";
 import { beep } from "./sound.js";
+import { screenChanged } from "./reader.js";
 
 export const GAME = "zervokant";
 const ANALYSER = "kestrima.prg";
@@ -108,6 +109,7 @@ function pageFor(current) {
       }
       for (let i = 0; i < count; ++i) setCell(changes[3 * i], changes[3 * i + 1], changes[3 * i + 2]);
       setCursor(row, column, visible);
+      screenChanged();
       if (stats.frames.length >= 4000) stats.frames.splice(0, 2000);
       stats.frames.push({ cells: count, at: performance.now() });
     },
@@ -197,6 +199,7 @@ function showEnd(message) {
   writeText(row, 1, ENDED_TEXT);
   writeText(row + 1, 1, RESTART_TEXT);
   placeCursor();
+  screenChanged();
 }
 
 // A key for the running program; on the end screen, any key starts the game.
