@@ -12,4 +12,6 @@ window.addEventListener("resize", fit);
 // The pad shown or hidden, a phone turned: the stage's size changes.
 new ResizeObserver(fit).observe(document.getElementById("stage"));
 fit();
+// The key element has the focus from the start, named by the question.
+document.getElementById("keys").focus({ preventScroll: true });
 start(GAME);

@@ -1,10 +1,25 @@
 // The screen for those who cannot read the grid: a readable copy of the
-// question being asked, large, beside the screen.
+// question being asked, the rows as lines of text, a live region and the key
+// element's name.
 import { ROWS, screenEl } from "./screen.js";
 
 const copyEl = document.getElementById("copy");
+const linesEl = document.getElementById("lines");
+const saidEl = document.getElementById("said");
+const keysEl = document.getElementById("keys");
 
 const rowEls = [...screenEl.querySelectorAll("[data-row]")];
+const lineCells = [];
+for (let r = 1; r <= ROWS; ++r) {
+  const line = document.createElement("div");
+  line.setAttribute("role", "row");
+  const cell = document.createElement("div");
+  cell.setAttribute("role", "cell");
+  line.appendChild(cell);
+  linesEl.appendChild(line);
+  lineCells.push(cell);
+}
+
 // A row names a choice or asks: "πατήστε 1", "δώστε Α", a question mark
 // (the Greek one is ";").
 const OFFER = /πατήστε|δώστε|ΕΝΤΕΡ|\?|;/i;
@@ -67,8 +82,15 @@ export function questionRows(texts, cursorRow) {
 }
 
 const squeeze = (text) => text.replace(/\s+/g, " ").trim();
+// What is said leaves out the box drawing (frames, lines, matches).
+const spoken = (text) => squeeze(text.replace(/[\u2500-\u257f]+/g, " "));
 
+let shown = [];  // the rows' texts as the lines show them
 let cursorAt = null;  // { row, column } or null when hidden
+let heard = null;  // the screen when the last key was awaited
+let question = "";  // the question last announced, and where its answer begins
+let answerColumn = 0;
+let lastSaid = "";
 
 function cursorOf() {
   const at = screenEl.dataset.cursor;
@@ -77,9 +99,13 @@ function cursorOf() {
   return { row, column };
 }
 
-// After each frame: the readable copy follows the screen.
+// After each frame: the lines and the readable copy follow the screen.
 export function screenChanged() {
   const texts = rowEls.map((e) => e.textContent);
+  for (let i = 0; i < ROWS; ++i) {
+    if (texts[i] !== shown[i]) lineCells[i].textContent = texts[i].trimEnd();
+  }
+  shown = texts;
   cursorAt = cursorOf();
   drawCopy(texts);
 }
@@ -101,4 +127,45 @@ function drawCopy(texts) {
     lines.push(line);
   }
   copyEl.replaceChildren(...lines);
+}
+
+function questionText(texts) {
+  return questionRows(texts, cursorAt && cursorAt.row).map((r) => spoken(texts[r - 1])).filter(Boolean).join(" ");
+}
+
+function say(text) {
+  // The same words again are announced too: a refused answer asks again.
+  if (text === lastSaid) text += "\u00a0";
+  lastSaid = text;
+  saidEl.textContent = text;
+}
+
+// The program waits for a key: what changed since the last wait is said,
+// then the question; an answer being typed is said alone.
+export function keyAwaited() {
+  const texts = shown;
+  const asked = questionText(texts);
+  keysEl.setAttribute("aria-label", asked || document.title);
+  const before = heard || texts.map(() => "");
+  heard = texts;
+  const changed = [];
+  for (let i = 0; i < ROWS; ++i) if (texts[i] !== before[i]) changed.push(i + 1);
+  const cursorRow = cursorAt && cursorAt.row;
+  if (changed.length === 1 && changed[0] === cursorRow && asked !== "" && question !== "" && answerColumn) {
+    const row = texts[cursorRow - 1], was = before[cursorRow - 1];
+    if (row.slice(0, answerColumn - 1) === was.slice(0, answerColumn - 1)) {
+      const answer = spoken(row.slice(answerColumn - 1));
+      say(answer || asked);
+      return;
+    }
+  }
+  if (changed.length === 0) {
+    say(asked);
+    return;
+  }
+  const own = new Set(questionRows(texts, cursorRow));
+  const news = changed.filter((r) => !own.has(r)).map((r) => spoken(texts[r - 1])).filter(Boolean);
+  question = asked;
+  answerColumn = cursorAt ? cursorAt.column : 0;
+  say([...news, asked].filter(Boolean).join(". "));
 }

@@ -4,7 +4,7 @@
 // web_device.cpp).
 import { COLUMNS, screenEl, setCell, setCursor, placeCursor, writeText, clearCells } from "./screen.js";
 import { beep } from "./sound.js";
-import { screenChanged } from "./reader.js";
+import { keyAwaited, screenChanged } from "./reader.js";
 
 export const GAME = "zervokant";
 const ANALYSER = "kestrima.prg";
@@ -36,6 +36,7 @@ function newRun(name) {
 // while it waits for a key.
 function wait(current, deadline, forKey) {
   if (current.endNow || (forKey && keyHead < waitingKeys.length)) return Promise.resolve();
+  if (forKey) keyAwaited();
   return new Promise((resolve) => {
     let timer = 0;
     const wake = () => {
@@ -200,6 +201,7 @@ function showEnd(message) {
   writeText(row + 1, 1, RESTART_TEXT);
   placeCursor();
   screenChanged();
+  keyAwaited();
 }
 
 // A key for the running program; on the end screen, any key starts the game.
