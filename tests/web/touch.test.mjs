@@ -79,6 +79,12 @@ test("a whole game played by taps alone on the pad of a phone (390x844 at 3), th
   await taps(page, "2");
   await showsVariantQuestion(page);
   await keyboardStaysDown(page);
+  // The pad's key for the system keyboard lets it up, and down again.
+  const mode = () => page.evaluate(() => [document.activeElement.id, document.activeElement.inputMode]);
+  await tap(page, 0);
+  assert.deepEqual(await mode(), ["keys", "text"]);
+  await tap(page, 0);
+  assert.deepEqual(await mode(), ["keys", "none"]);
   assert.deepEqual(errors, []);
 });
 
