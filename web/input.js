@@ -31,6 +31,8 @@ export function installInput({ typeKey, ctrlBreak }) {
       ctrlBreak();
       return;
     }
+    // A focused button of the page's own takes its Enter and Space, as in any page.
+    if ((event.key === "Enter" || event.key === " ") && event.target.closest && event.target.closest("button")) return;
     const altGraph = event.getModifierState && event.getModifierState("AltGraph");
     if ((event.ctrlKey || event.altKey || event.metaKey) && !altGraph) return;  // the browser's shortcuts
     let key;

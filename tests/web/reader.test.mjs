@@ -145,6 +145,12 @@ test("a screen reader: 25 rows of one line each, and a game's every question sai
   // Tab and Shift+Tab move the focus, out of the screen and back.
   await page.keyboard.press("Tab");
   assert.equal(await page.evaluate(() => document.activeElement.id), "pad-toggle");
+  // The focused toggle takes its Enter: the pad shows, the title stays.
+  await page.keyboard.press("Enter");
+  assert.equal(await page.$eval("#pad-toggle", (e) => e.getAttribute("aria-expanded")), "true");
+  await page.keyboard.press(" ");
+  assert.equal(await page.$eval("#pad", (e) => e.hidden), true);
+  await showsTitle(page);
   await page.keyboard.down("Shift");
   await page.keyboard.press("Tab");
   await page.keyboard.up("Shift");
