@@ -140,8 +140,8 @@ async function layout(page) {
 const inside = (b, view) => b.left >= 0 && b.top >= 0 && b.right <= view.width + 0.01 && b.bottom <= view.height + 0.01;
 const apart = (a, b) => a.right <= b.left + 0.01 || b.right <= a.left + 0.01 || a.bottom <= b.top + 0.01 || b.bottom <= a.top + 0.01;
 
-test("held upright (390x844, 360x640) the screen, the copy at 16 px or more and the pad are all on view, nothing scrolls or zooms", async () => {
-  for (const [width, height] of [[390, 844], [360, 640]]) {
+test("held upright (390x844, 360x640, 430x932) the screen, the copy at 16 px or more and the pad are all on view, nothing scrolls or zooms", async () => {
+  for (const [width, height] of [[390, 844], [360, 640], [430, 932]]) {
     const { page, errors } = await openGame(env, { viewport: phone(width, height) });
     const at = `${width}x${height}`;
     await showsTitle(page);
