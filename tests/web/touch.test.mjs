@@ -1,4 +1,4 @@
-// The page on a phone: a whole game and an analyser session played by taps
+// The page on a phone: a whole game and a run of the analyser played by taps
 // alone on the page's key pad, and the layout that keeps the screen, the
 // readable copy and the pad on view at once.
 import assert from "node:assert/strict";
@@ -88,7 +88,7 @@ test("a whole game played by taps alone on the pad of a phone (390x844 at 3), th
   assert.deepEqual(errors, []);
 });
 
-test("an analyser session played by taps alone, with choice 3 to change a number", async () => {
+test("a run of the analyser played by taps alone, with choice 3 to change a number", async () => {
   const { page, errors } = await openGame(env, { viewport: phone(390, 844) });
   await showsTitle(page);
   await taps(page, PAD.MINUS);
