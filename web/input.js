@@ -6,7 +6,8 @@ import { unlockAudio } from "./sound.js";
 
 const hasSelection = () => !document.getSelection().isCollapsed;
 
-const CONTROL_KEYS = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
+// Tab is left to the browser, to move the focus: the game gives it no meaning.
+const CONTROL_KEYS = { Enter: 13, Backspace: 8, Escape: 27 };
 
 // Listens for the person's input: `typeKey(key)` takes each key, `ctrlBreak()`
 // each Ctrl+C, `tap()` each click or tap that selects nothing.
@@ -19,7 +20,8 @@ export function installInput({ typeKey, ctrlBreak, tap }) {
 
   document.addEventListener("keydown", (event) => {
     unlockAudio();
-    if (event.isComposing) return;
+    // A composing keyboard's keys: the text they make comes with the input events.
+    if (event.isComposing || event.keyCode === 229) return;
     const ctrlOnly = event.ctrlKey && !event.altKey && !event.metaKey;
     const isC = event.code === "KeyC" || event.key === "c" || event.key === "C";
     // Ctrl+Shift+C copies, as in a terminal; Ctrl+C copies a selection, as in
@@ -36,6 +38,8 @@ export function installInput({ typeKey, ctrlBreak, tap }) {
       ctrlBreak();
       return;
     }
+    // A focused button of the page's own takes its Enter and Space, as in any page.
+    if ((event.key === "Enter" || event.key === " ") && event.target.closest && event.target.closest("button")) return;
     const altGraph = event.getModifierState && event.getModifierState("AltGraph");
     if ((event.ctrlKey || event.altKey || event.metaKey) && !altGraph) return;  // the browser's shortcuts
     let key;
@@ -60,15 +64,34 @@ export function installInput({ typeKey, ctrlBreak, tap }) {
     typeText(event.clipboardData ? event.clipboardData.getData("text") : "");
   });
 
-  // An on-screen keyboard types into the hidden text area.
+  // An on-screen keyboard types into the text area. A composing keyboard's
+  // text counts once, when committed: never the area's content meanwhile.
+  let composedText = null;  // what compositionend typed, until its own input events have passed
   keysEl.addEventListener("beforeinput", (event) => {
-    if (event.inputType === "insertText" && event.data) typeText(event.data);
-    else if (event.inputType === "insertLineBreak" || event.inputType === "insertParagraph") typeKey(13);
-    else if (event.inputType === "deleteContentBackward") typeKey(8);
-    else return;
+    if (event.isComposing || event.inputType === "insertCompositionText") return;
+    if (event.inputType === "insertText" || event.inputType === "insertFromComposition") {
+      // Some browsers insert the committed text again after compositionend.
+      if (!(composedText !== null && event.data === composedText) && event.data) typeText(event.data);
+    } else if (event.inputType === "insertLineBreak" || event.inputType === "insertParagraph") {
+      typeKey(13);
+    } else if (event.inputType === "deleteContentBackward") {
+      typeKey(8);
+    } else {
+      return;
+    }
     event.preventDefault();
   });
-  keysEl.addEventListener("input", () => {
+  keysEl.addEventListener("compositionend", (event) => {
+    if (event.data) typeText(event.data);
+    composedText = event.data;
+    setTimeout(() => {
+      composedText = null;
+      keysEl.value = "";
+    });
+  });
+  keysEl.addEventListener("input", (event) => {
+    if (event.isComposing || composedText !== null) return;
+    // Text that came in without a cancelable beforeinput.
     if (keysEl.value) typeText(keysEl.value);
     keysEl.value = "";
   });
@@ -76,9 +99,11 @@ export function installInput({ typeKey, ctrlBreak, tap }) {
   // On click, not pointerdown: the press's own default would take the focus back.
   // Anywhere on the page: on a tall phone most of it lies around the screen.
   document.addEventListener("pointerdown", unlockAudio);
-  // A click that ends a selection leaves it be; on the end screen a tap starts the game again.
-  document.addEventListener("click", () => {
-    if (hasSelection()) return;
+  // A click that ends a selection leaves it be; the pad's keys and the toggle
+  // act for themselves. With the pad on view the text area's input mode keeps
+  // the system keyboard down. On the end screen a tap starts the game again.
+  document.addEventListener("click", (event) => {
+    if (hasSelection() || event.target.closest("button")) return;
     keysEl.focus({ preventScroll: true });
     tap();
   });

@@ -3,13 +3,17 @@
 import { fitAlways } from "./screen.js";
 import { installInput } from "./input.js";
 import { GAME, ctrlBreak, start, tap, typeKey } from "./runs.js";
+import { installPad } from "./pad.js";
 import "./reader.js";
 
 installInput({ typeKey, ctrlBreak, tap });
+installPad(typeKey);
 // Offline after one visit; registered once the page has loaded, so that the
 // precache does not compete with the title's own fetches.
 if ("serviceWorker" in navigator && location.protocol !== "file:") {
   window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
 }
 fitAlways();
+// The key element has the focus from the start, named by the question.
+document.getElementById("keys").focus({ preventScroll: true });
 start(GAME);

@@ -5,6 +5,7 @@
 import { COLUMNS, screenEl, setCell, setCursor, placeCursor, writeText, clearCells } from "./screen.js";
 import { KEY_QUEUE_SIZE, NO_KEY, START_NOT_FOUND, START_NOT_RUNNABLE, START_OK } from "./contract.js";
 import { beep } from "./sound.js";
+import { keyAwaited, screenChanged } from "./reader.js";
 
 export const GAME = "zervokant";
 const ANALYSER = "kestrima.prg";
@@ -38,6 +39,7 @@ function newRun(name) {
 // while it waits for a key.
 function wait(current, deadline, forKey) {
   if (current.endNow || (forKey && current.keyHead < current.keys.length)) return Promise.resolve();
+  if (forKey) keyAwaited();
   return new Promise((resolve) => {
     let timer = 0;
     const wake = () => {
@@ -133,6 +135,7 @@ function pageFor(current) {
       }
       for (let i = 0; i < count; ++i) setCell(changes[3 * i], changes[3 * i + 1], changes[3 * i + 2]);
       setCursor(row, column, visible);
+      screenChanged();
     },
     takeKey: () => takeKey(current),
     stopRequested: () => current.stop,
@@ -230,6 +233,8 @@ function showEnd(message) {
   writeText(row, 1, ENDED_TEXT);
   writeText(row + 1, 1, RESTART_TEXT);
   placeCursor();
+  screenChanged();
+  keyAwaited();
 }
 
 // A key for the running program; on the end screen, any key starts the game.

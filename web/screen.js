@@ -13,6 +13,7 @@ const BOX_SPAN = 2433 / 2048;
 const ADVANCE = 1233 / 2048;
 
 export const screenEl = document.getElementById("screen");
+const stageEl = document.getElementById("stage");
 const cells = [];
 const cursorEl = document.createElement("div");
 cursorEl.id = "cursor";
@@ -47,40 +48,42 @@ function widthFor(height) {
   return Math.max(1, Math.floor((height / BOX_SPAN) * ADVANCE));
 }
 
-// The layout viewport's size in device pixels, from the root element's
-// fractional size: its size in whole CSS pixels is rounded, and at a zoom like
-// 110 % the product with the ratio would lose a pixel. (On a phone innerWidth
-// can grow with content; the root stays the layout viewport.) The browser's own
-// count of device pixels is taken when it agrees to a pixel: an emulated ratio
-// reports CSS pixels there.
+// The stage's size in device pixels (the page lays out the key pad and the
+// readable copy beside it), from its fractional size: its size in whole CSS
+// pixels is rounded, and at a zoom like 110 % the product with the ratio would
+// lose a pixel. The browser's own count of device pixels is taken when it
+// agrees to a pixel: an emulated ratio reports CSS pixels there.
 let reported = null;
 
-function viewportSize(ratio) {
-  const box = document.documentElement.getBoundingClientRect();
+function stageSize(ratio) {
+  const box = stageEl.getBoundingClientRect();
   const width = Math.round(box.width * ratio), height = Math.round(box.height * ratio);
-  if (reported && Math.abs(reported.width - width) <= 1 && Math.abs(reported.height - height) <= 1) return reported;
-  return { width, height };
+  if (reported && Math.abs(reported.width - width) <= 1 && Math.abs(reported.height - height) <= 1) {
+    return { ...reported, box };
+  }
+  return { width, height, box };
 }
 
-// Fits the screen now and whenever the window's size or zoom changes.
+// Fits the screen now and whenever the window, its zoom or the stage changes
+// (the pad shown or hidden, a phone turned).
 export function fitAlways() {
   fit();
   window.addEventListener("resize", fit);
+  const observer = new ResizeObserver(([entry]) => {
+    const size = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+    reported = size ? { width: size.inlineSize, height: size.blockSize } : null;
+    fit();
+  });
   try {
-    new ResizeObserver(([entry]) => {
-      const size = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-      if (!size) return;
-      reported = { width: size.inlineSize, height: size.blockSize };
-      fit();
-    }).observe(document.documentElement, { box: "device-pixel-content-box" });
+    observer.observe(stageEl, { box: "device-pixel-content-box" });
   } catch {
-    // no device pixel sizes here: the rounded size stands
+    observer.observe(stageEl);  // no device pixel sizes here: the rounded size stands
   }
 }
 
 function fit() {
   const ratio = window.devicePixelRatio || 1;
-  const { width, height } = viewportSize(ratio);
+  const { width, height, box } = stageSize(ratio);
   let h = Math.max(2, Math.floor(height / ROWS));
   while (h > 2 && COLUMNS * widthFor(h) > width) --h;
   cellHeight = h;
@@ -90,7 +93,8 @@ function fit() {
   screenEl.style.setProperty("--fs", `${cellHeight / BOX_SPAN}px`);
   // Placed by the transform alone: a left or top in CSS pixels would be
   // rounded to layout units, off the device pixel grid at ratios like 1.25.
-  const left = Math.floor((width - COLUMNS * cellWidth) / 2), top = Math.floor((height - ROWS * cellHeight) / 2);
+  const left = Math.round(box.left * ratio) + Math.floor((width - COLUMNS * cellWidth) / 2);
+  const top = Math.round(box.top * ratio) + Math.floor((height - ROWS * cellHeight) / 2);
   screenEl.style.transform = `translate(${left / ratio}px, ${top / ratio}px)` + (ratio === 1 ? "" : ` scale(${1 / ratio})`);
   placeCursor();
 }

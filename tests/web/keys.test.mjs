@@ -5,7 +5,9 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { ctrlC, openGame, rows, sleep, startBrowser, type } from "./harness.mjs";
-import { TITLE, goToSetup, shows, showsMenu, showsTitle, showsVariantQuestion } from "./driver.mjs";
+import {
+  TITLE, answerSetup, goToSetup, shows, showsMenu, showsNumberQuestion, showsTitle, showsVariantQuestion,
+} from "./driver.mjs";
 
 let env;
 before(async () => { env = await startBrowser(); });
@@ -40,7 +42,7 @@ test("the game's keys are kept from the browser; its Ctrl and Alt shortcuts are 
   await type(page, " ");
   await showsMenu(page);
   const gameKeys = ["ArrowDown", "ArrowUp", "PageDown", "PageUp", "Home", "End", "Space",
-                    "Tab", "Backspace", "Escape", "Insert", "Delete", "Slash", "Quote", "NumpadSubtract"];
+                    "Backspace", "Escape", "Insert", "Delete", "Slash", "Quote", "NumpadSubtract"];
   for (const key of gameKeys) assert.equal(await kept(page, () => page.keyboard.press(key)), true, key);
   const shortcuts = [["Control", "KeyT"], ["Control", "KeyW"], ["Control", "KeyR"], ["Control", "KeyF"],
                      ["Control", "KeyL"], ["Alt", "ArrowLeft"], ["Alt", "KeyF"], ["Control", "Tab"]];
@@ -49,6 +51,8 @@ test("the game's keys are kept from the browser; its Ctrl and Alt shortcuts are 
   }
   // The function keys are the browser's: reload, full screen, its tools.
   for (const key of ["F1", "F5", "F6", "F11", "F12"]) assert.equal(await kept(page, () => page.keyboard.press(key)), false, key);
+  assert.equal(await kept(page, () => page.keyboard.press("Tab")), false, "Tab moves the focus");
+  assert.equal(await kept(page, () => withModifier(page, "Shift", "Tab")), false, "Shift+Tab moves the focus");
   assert.equal(await kept(page, () => withModifier(page, "Control", "KeyC")), true, "Ctrl+C is Ctrl+Break");
   assert.deepEqual(errors, []);
 });
@@ -116,11 +120,11 @@ test("a paste types its characters, a line end (CR LF too) as one Enter", async 
 });
 
 test("on a touch screen a tap focuses the text area, and the on-screen keyboard's characters arrive as keys", async () => {
-  // A phone held upright: the tap lands on the black above the screen.
+  // A phone held upright: the tap lands on the readable copy under the screen.
   const { page, errors } = await openGame(env, { viewport: { width: 390, height: 844, hasTouch: true, isMobile: true } });
   await showsTitle(page);
-  const box = await page.$eval("#screen", (e) => { const r = e.getBoundingClientRect(); return { x: r.x + 100, y: r.y / 2 }; });
-  assert.ok(box.y > 10, "room above the screen");
+  await page.evaluate(() => document.activeElement.blur());
+  const box = await page.$eval("#copy", (e) => { const r = e.getBoundingClientRect(); return { x: r.x + 100, y: r.y + r.height / 2 }; });
   await page.touchscreen.tap(box.x, box.y);
   assert.equal(await page.evaluate(() => document.activeElement.id), "keys");
   const session = await page.createCDPSession();
@@ -135,6 +139,28 @@ test("on a touch screen a tap focuses the text area, and the on-screen keyboard'
     area.dispatchEvent(new InputEvent("beforeinput", { inputType: "insertLineBreak", bubbles: true, cancelable: true }));
   });
   await showsVariantQuestion(page);
+  assert.equal(await page.$eval("#keys", (e) => e.value), "", "nothing stays in the text area");
+  await session.detach();
+  assert.deepEqual(errors, []);
+});
+
+test("a composing keyboard's letter counts once, when committed: a composed A asks the analysis", async () => {
+  const { page, errors } = await openGame(env);
+  await goToSetup(page);
+  await answerSetup(page, { variant: "k", numbers: [1, 2] });
+  await type(page, "1");
+  await showsNumberQuestion(page);
+  await page.focus("#keys");
+  const session = await page.createCDPSession();
+  // The composition's own steps, then its commit, as a phone's keyboard sends them.
+  await session.send("Input.imeSetComposition", { text: "a", selectionStart: 1, selectionEnd: 1 });
+  await session.send("Input.imeSetComposition", { text: "A", selectionStart: 1, selectionEnd: 1 });
+  await session.send("Input.insertText", { text: "A" });
+  await shows(page, { 21: "Δώστε τον αριθμό που θέλετε να αντικαταστήσετε ? A" }, { cursor: "21 51" });
+  await session.send("Input.dispatchKeyEvent", { type: "keyDown", key: "Enter", code: "Enter", windowsVirtualKeyCode: 13, text: "\r" });
+  await session.send("Input.dispatchKeyEvent", { type: "keyUp", key: "Enter", code: "Enter", windowsVirtualKeyCode: 13 });
+  await showsNumberQuestion(page, false);
+  assert.match((await rows(page))[1], /Ανάλυση:/);
   assert.equal(await page.$eval("#keys", (e) => e.value), "", "nothing stays in the text area");
   await session.detach();
   assert.deepEqual(errors, []);

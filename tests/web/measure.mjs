@@ -1,13 +1,16 @@
 // The web edition's figures for the README: the site's gzip size, the time
 // to the first complete title, the page's CPU time while the game waits for
-// a key, the cells a slide frame touches and the slide's length in ticks.
+// a key, the cells a slide frame touches, the slide's length in ticks and a
+// tap on the key pad to its echo on the screen.
 // Run by `make measure-web` after a web build.
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 
 import { SITE, openGame, recordFrames, sleep, startBrowser, type } from "./harness.mjs";
-import { answerSetup, goToSetup, markFrames, shows, showsNumberQuestion, showsTitle, slideSteps, watchMark } from "./driver.mjs";
+import {
+  answerSetup, goToSetup, markFrames, shows, showsMenu, showsNumberQuestion, showsTitle, slideSteps, watchMark,
+} from "./driver.mjs";
 
 const TICK_MS = 1000 / 18.20648193359375;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -110,6 +113,38 @@ async function slide(env) {
   await page.close();
 }
 
+// A tap on the pad of a phone (390x844 at 3) at the menu's line, a digit
+// and then Backspace in turn: from the press to the changed row in the page,
+// and to the frame that shows it.
+async function tapToEcho(env) {
+  const { page } = await openGame(env, { viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true } });
+  await showsTitle(page);
+  await type(page, " ");
+  await showsMenu(page);
+  await page.evaluate(() => {
+    window.zkTap = { down: 0, echo: null };
+    document.getElementById("pad").addEventListener("pointerdown", (e) => { window.zkTap.down = e.timeStamp; }, true);
+    new MutationObserver(() => {
+      const dom = performance.now();
+      requestAnimationFrame(() => { window.zkTap.echo = { dom, frame: performance.now() }; });
+    }).observe(document.querySelector('#screen > [data-row="15"]'), { subtree: true, characterData: true, childList: true });
+  });
+  const dom = [], frame = [];
+  for (let i = 0; i < 30; ++i) {
+    const key = i % 2 === 0 ? 49 : 8;
+    const at = await page.$eval(`#pad button[data-key="${key}"]`, (e) => { const r = e.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; });
+    await page.evaluate(() => { window.zkTap.echo = null; });
+    await page.touchscreen.tap(...at);
+    await page.waitForFunction(() => window.zkTap.echo !== null);
+    const t = await page.evaluate(() => ({ dom: window.zkTap.echo.dom - window.zkTap.down, frame: window.zkTap.echo.frame - window.zkTap.down }));
+    dom.push(t.dom);
+    frame.push(t.frame);
+    await sleep(50);
+  }
+  console.log(`a tap on the pad to its echo (30 taps, 390x844 at 3): in the page median ${median(dom).toFixed(1)} ms (max ${Math.max(...dom).toFixed(1)}), on the next frame median ${median(frame).toFixed(1)} ms (max ${Math.max(...frame).toFixed(1)})`);
+  await page.close();
+}
+
 siteSize();
 const env = await startBrowser();
 try {
@@ -127,6 +162,7 @@ try {
   await idleCpu(env, page, "title, animations stopped");
   await page.close();
   for (let i = 0; i < Number(process.env.ZK_SLIDES || 3); ++i) await slide(env);
+  await tapToEcho(env);
 } finally {
   await env.close();
 }
