@@ -31,6 +31,17 @@ Replacement misere_endgame_move(const GameState& g) {
     return Replacement{position, new_value};
 }
 
+std::optional<std::int16_t> misere_endgame_target(const GameState& g, std::int16_t position) {
+    const std::int16_t n = g.current_numbers[index_of(position)];
+    if (g.current_above_one == 1) {
+        if (n <= 1) return std::nullopt;
+        return misere_endgame_move(g).new_value;
+    }
+    // Only 0s and 1s: the count of 1s at the other positions decides this one.
+    const int others = g.current_nonzero - (n == 1 ? 1 : 0);
+    return static_cast<std::int16_t>(others % 2 == 0 ? 1 : 0);
+}
+
 std::vector<Replacement> winning_replacements(const GameState& g) {
     std::vector<Replacement> moves;
     if (!in_misere_endgame(g)) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "game/game_state.h"
@@ -22,6 +23,11 @@ bool side_to_move_loses(const GameState& g);
 // Only when in_misere_endgame holds and exactly one number is above 1: that
 // number becomes 0 or 1 so that an odd count of 1s is left for the opponent.
 Replacement misere_endgame_move(const GameState& g);
+
+// The endgame's counterpart of target_value, when in_misere_endgame holds: the
+// value, 0 or 1, that put at `position` leaves the opponent an odd count of 1s;
+// none at the other positions when one number is above 1, as it alone decides.
+std::optional<std::int16_t> misere_endgame_target(const GameState& g, std::int16_t position);
 
 // Every replacement after which the opponent loses with best play, by
 // position; none when the side to move loses.

@@ -17,6 +17,10 @@ CollectionStats compute_stats(const Collection& numbers, std::int16_t size) {
     return s;
 }
 
+bool is_playable_start(const GameState& g) {
+    return compute_stats(g.start_numbers, g.size).nonzero >= MIN_NONZERO_AT_START;
+}
+
 void assign_start_statistics(GameState& g) {
     const CollectionStats s = compute_stats(g.start_numbers, g.size);
     g.start_sum = s.sum;

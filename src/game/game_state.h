@@ -10,6 +10,8 @@
 inline constexpr std::int16_t MIN_SIZE = 2;
 inline constexpr std::int16_t MAX_SIZE = 18;
 inline constexpr std::int16_t MAX_NUMBER = 99;
+// With fewer numbers that are not 0 there is no game to play.
+inline constexpr std::int16_t MIN_NONZERO_AT_START = 2;
 
 // Position 0 is never used; positions size+1..18 hold 0.
 using Collection = std::array<std::int16_t, MAX_SIZE + 1>;
@@ -65,6 +67,9 @@ struct CollectionStats {
 };
 
 CollectionStats compute_stats(const Collection& numbers, std::int16_t size);
+
+// start_numbers hold at least MIN_NONZERO_AT_START numbers that are not 0.
+bool is_playable_start(const GameState& g);
 
 // The five starting statistics computed afresh from start_numbers.
 void assign_start_statistics(GameState& g);

@@ -1,5 +1,18 @@
-// Applying a move and the end checks after each side's move.
+// Which number an answer names and what it may become, applying a move, and the
+// end checks after each side's move.
 #include "game/moves.h"
+
+std::optional<std::int16_t> replaceable_position(const GameState& g, std::int16_t value) {
+    if (value == 0) return std::nullopt;
+    for (std::int16_t p = 1; p <= g.size; ++p)
+        if (g.current_numbers[index_of(p)] == value) return p;
+    return std::nullopt;
+}
+
+std::optional<std::int16_t> only_replacement(std::int16_t value) {
+    if (value == 1) return std::int16_t{0};
+    return std::nullopt;
+}
 
 void apply_move(GameState& g, std::int16_t position, std::int16_t new_value) {
     const std::int16_t old_value = g.current_numbers[index_of(position)];

@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 
 #include "game/game_state.h"
 
@@ -14,6 +15,13 @@ struct Replacement {
     // By position, then new value: the order in which the analysis lists them.
     friend auto operator<=>(const Replacement&, const Replacement&) = default;
 };
+
+// The position a person's answer names: the lowest that holds `value`; none for
+// a 0, which cannot be replaced, or for a value not in the collection.
+std::optional<std::int16_t> replaceable_position(const GameState& g, std::int16_t value);
+
+// The value a number must become when there is no choice: a 1 only becomes 0.
+std::optional<std::int16_t> only_replacement(std::int16_t value);
 
 enum class TurnOutcome {
     PERSON_WON,

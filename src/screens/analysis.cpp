@@ -44,12 +44,9 @@ AnalysisEntry analysis_entry(const GameState& g, std::int16_t p) {
         if (win) return {PERMITTED, win->new_value, true};
         return {FORBIDDEN, target_value(g, p), false};
     }
-    // The endgame of the variant "x": one value and "-" per row.
+    // The endgame of the variant "x": one value, or "-" where there is none, per row.
     if (win) return {ENDGAME, win->new_value, true};
-    if (g.current_above_one == 1) return {ENDGAME, std::nullopt, false};
-    // Lost (an odd count of 1s): each number as it is; won: a 0 would have to be 1.
-    if (!verdict_of(g).mover_wins) return {ENDGAME, g.current_numbers[index_of(p)], false};
-    return {ENDGAME, std::int16_t{1}, false};
+    return {ENDGAME, misere_endgame_target(g, p), false};
 }
 
 void draw_analysis_entry(TextConsole& con, std::int16_t p, const AnalysisEntry& e) {

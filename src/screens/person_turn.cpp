@@ -59,12 +59,6 @@ NumberAnswer ask_number_to_replace(TextConsole& con, bool offer_analysis) {
     return {NumberAnswer::Kind::NUMBER, text_to_number(answer)};
 }
 
-std::optional<std::int16_t> position_of_value(const GameState& g, std::int16_t value) {
-    for (std::int16_t p = 1; p <= g.size; ++p)
-        if (g.current_numbers[index_of(p)] == value) return p;
-    return std::nullopt;
-}
-
 void slide_person_mark(TextConsole& con, int row, std::int16_t value) {
     for (int c = PERSON_SLIDE_FIRST_COLUMN; c <= PERSON_SLIDE_LAST_COLUMN; ++c) {
         con.pause_seconds(SLIDE_FRAME_PAUSE);
@@ -111,10 +105,8 @@ PersonTurnResult person_turn(TextConsole& con, GameState& g, BoardMarks& marks) 
             }
             continue;
         }
-        // A number beyond 16 bits is in no collection; a 0 cannot be replaced.
-        const std::optional<std::int16_t> p = answer.number && *answer.number != 0
-                                                  ? position_of_value(g, *answer.number)
-                                                  : std::nullopt;
+        // A number beyond 16 bits is in no collection.
+        const std::optional<std::int16_t> p = answer.number ? replaceable_position(g, *answer.number) : std::nullopt;
         if (p) {
             value = *answer.number;
             position = *p;
@@ -128,7 +120,8 @@ PersonTurnResult person_turn(TextConsole& con, GameState& g, BoardMarks& marks) 
     marks.mark_row = board_row(position);
     slide_person_mark(con, marks.mark_row, value);
 
-    const std::int16_t new_value = value == 1 ? std::int16_t{0} : ask_replacement_value(con, value);
+    const std::optional<std::int16_t> forced = only_replacement(value);
+    const std::int16_t new_value = forced ? *forced : ask_replacement_value(con, value);
     apply_move(g, position, new_value);
     draw_board_number(con, position, new_value);
     return PersonTurnResult::PERSON_MOVED;

@@ -34,8 +34,6 @@ PersonTurnResult person_turn(TextConsole& con, GameState& g, BoardMarks& marks);
 // and leaves the dialog area blank.
 NumberAnswer ask_number_to_replace(TextConsole& con, bool offer_analysis);
 
-// The lowest position whose current number equals `value`.
-std::optional<std::int16_t> position_of_value(const GameState& g, std::int16_t value);
 
 // Slides the person's mark with `value` along `row` to column 72.
 void slide_person_mark(TextConsole& con, int row, std::int16_t value);

@@ -38,7 +38,7 @@ bool ask_random_start(TextConsole& con) {
     return choice == Choice::FIRST;
 }
 
-// Passes over all positions until at least two numbers are not 0.
+// Passes over all positions until the start is one a game can be played from.
 void enter_numbers_by_hand(TextConsole& con, GameState& g) {
     for (;;) {
         for (std::int16_t p = 1; p <= g.size; ++p) {
@@ -46,10 +46,11 @@ void enter_numbers_by_hand(TextConsole& con, GameState& g) {
             g.start_numbers[index_of(p)] = n;
             draw_board_number(con, p, n);
         }
-        if (compute_stats(g.start_numbers, g.size).nonzero >= 2) return;
+        if (is_playable_start(g)) return;
         con.beep();
         con.clear_screen();
         con.move_cursor(DIALOG_FIRST_ROW, 1);
+        static_assert(MIN_NONZERO_AT_START == 2, "the refusal states the bound");
         print_line(con, "Πρέπει να υπάρχουν τουλάχιστον 2 αριθμοί μη μηδενικοί."_cp);
     }
 }

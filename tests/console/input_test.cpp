@@ -1,4 +1,6 @@
 // Line input with its editing and first field, answers read as numbers, keys.
+#include <algorithm>
+
 #include "console_fixture.h"
 
 using LineInput = ConsoleTest;
@@ -138,21 +140,52 @@ TEST_F(Keys, BeepsQueueBehindABeepStillSounding) {
 
 // The fake device bounds nothing itself, as the page allows thousands: the
 // console's bound is all that keeps a paste from answering. An Enter that is
-// the 256th key waiting answers; one beyond it is dropped with the rest.
+// the 256th key waiting answers; one beyond it is dropped with the rest. A
+// batch arrives while the console waits for a key; keys typed ahead are
+// already there when it first looks, so the look itself must bound them.
 TEST_F(Keys, APastedEnterBeyondTheBufferDoesNotAnswer) {
-    for (const std::size_t before_enter : {KEY_BUFFER_SIZE - 1, KEY_BUFFER_SIZE}) {
-        SCOPED_TRACE(before_enter);
-        FakeDevice unbounded;
-        TextConsole console(unbounded);
-        std::vector<Key> paste(before_enter, "7");
-        paste.push_back(KEY_ENTER);
-        unbounded.type_keys(paste);
-        if (before_enter < KEY_BUFFER_SIZE) {
-            EXPECT_EQ(console.read_line(""), std::string(before_enter, '7'));
-        } else {
-            EXPECT_THROW(console.read_line(""), FakeDevice::ScriptExhausted);
+    for (const bool typed_ahead : {false, true}) {
+        for (const std::size_t before_enter : {KEY_BUFFER_SIZE - 1, KEY_BUFFER_SIZE, KEY_BUFFER_SIZE + 44}) {
+            SCOPED_TRACE(testing::Message() << (typed_ahead ? "typed ahead, " : "one batch, ") << before_enter);
+            FakeDevice unbounded;
+            TextConsole console(unbounded);
+            std::vector<Key> paste(before_enter, "7");
+            paste.push_back(KEY_ENTER);
+            if (typed_ahead) {
+                for (Key& k : paste) unbounded.type_at(0, std::move(k));
+            } else {
+                unbounded.type_keys(paste);
+            }
+            if (before_enter < KEY_BUFFER_SIZE) {
+                EXPECT_EQ(console.read_line(""), std::string(before_enter, '7'));
+            } else {
+                EXPECT_THROW(console.read_line(""), FakeDevice::ScriptExhausted);
+            }
         }
     }
+}
+
+// Keys that arrive during a pause are bounded as they come, not only once the
+// pause is over: the device is never handed more than the buffer holds.
+TEST_F(Keys, KeysArrivingDuringAPauseAreBoundedAsTheyCome) {
+    struct WatchingDevice : FakeDevice {
+        std::size_t most_held = 0;
+        void sleep_until(std::int64_t deadline_us, std::deque<Key>& keys) override {
+            most_held = std::max(most_held, keys.size());
+            FakeDevice::sleep_until(deadline_us, keys);
+        }
+    };
+    WatchingDevice watching;
+    TextConsole console(watching);
+    for (const std::int64_t at_us : {100'000, 300'000, 500'000}) {
+        for (int i = 0; i < 200; ++i) watching.type_at(at_us, Key(1, static_cast<char>('a' + i % 26)));
+    }
+    console.pause_seconds(1);
+    EXPECT_EQ(watching.most_held, KEY_BUFFER_SIZE);
+    std::string kept;
+    while (console.key_waiting()) kept += console.poll_key();
+    EXPECT_EQ(kept.size(), KEY_BUFFER_SIZE);
+    EXPECT_EQ(kept.substr(200, 3), "abc") << "the second burst's first keys follow the first's";
 }
 
 TEST_F(Keys, KeysBeyondTheBufferAreDropped) {

@@ -1,4 +1,5 @@
-// The statistics of a collection, the level's search limit, and the two resets.
+// The statistics of a collection, a start a game can be played from, the level's
+// search limit, and the two resets.
 #include <gtest/gtest.h>
 
 #include "game/moves.h"
@@ -23,6 +24,23 @@ TEST(CollectionStatsTest, CountsSumsAndCombines) {
         for (std::size_t i = 0; i < c.numbers.size(); ++i) numbers[i + 1] = static_cast<std::int16_t>(c.numbers[i]);
         EXPECT_EQ(compute_stats(numbers, static_cast<std::int16_t>(c.numbers.size())), c.expected)
             << "numbers[0] " << c.numbers[0] << " size " << c.numbers.size();
+    }
+}
+
+// Only positions 1..size count, so a number left beyond them makes no game.
+TEST(PlayableStartTest, AtLeastTwoNumbersThatAreNotZero) {
+    const struct {
+        std::vector<int> numbers;
+        std::int16_t size;
+        bool playable;
+    } cases[] = {
+        {{0, 0}, 2, false},       {{0, 7}, 2, false},    {{1, 1}, 2, true},    {{0, 99, 0, 1}, 4, true},
+        {{0, 0, 0, 5}, 4, false}, {{1, 0, 4}, 2, false}, {{1, 0, 4}, 3, true},
+    };
+    for (const auto& c : cases) {
+        GameState g = make_game(Variant::LAST_MOVER_WINS, 1, c.numbers);
+        g.size = c.size;
+        EXPECT_EQ(is_playable_start(g), c.playable) << describe(g);
     }
 }
 

@@ -1,4 +1,5 @@
-// Applying a move (the step-by-step statistics) and the end checks.
+// Which number an answer names and what it may become, applying a move (the
+// step-by-step statistics) and the end checks.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -87,6 +88,26 @@ struct EndCheckCase {
 
 constexpr Variant K = Variant::LAST_MOVER_WINS;
 constexpr Variant X = Variant::LAST_MOVER_LOSES;
+
+TEST(ReplaceableTest, TheLowestPositionOfTheValueAndNeverA0) {
+    GameState g = make_game(Variant::LAST_MOVER_WINS, 1, {12, 7, 12, 0});
+    EXPECT_EQ(replaceable_position(g, 12), 1);
+    EXPECT_EQ(replaceable_position(g, 7), 2);
+    EXPECT_EQ(replaceable_position(g, 0), std::nullopt) << "a 0 is in the collection but cannot be replaced";
+    EXPECT_EQ(replaceable_position(g, 5), std::nullopt);
+    EXPECT_EQ(replaceable_position(g, -12), std::nullopt);
+    g.size = 2;
+    EXPECT_EQ(replaceable_position(g, 12), 1);
+    g.current_numbers[1] = 3;
+    EXPECT_EQ(replaceable_position(g, 12), std::nullopt) << "beyond size";
+}
+
+TEST(ReplaceableTest, OnlyA1HasNoChoice) {
+    EXPECT_EQ(only_replacement(1), 0);
+    for (const std::int16_t v : {std::int16_t{2}, std::int16_t{3}, MAX_NUMBER})
+        EXPECT_EQ(only_replacement(v), std::nullopt) << v;
+}
+
 constexpr TurnOutcome PERSON_WON = TurnOutcome::PERSON_WON;
 constexpr TurnOutcome COMPUTER_WON = TurnOutcome::COMPUTER_WON;
 constexpr TurnOutcome PERSON_TO_MOVE = TurnOutcome::PERSON_TO_MOVE;

@@ -1,5 +1,5 @@
 // The rules' formulas against a plain game-tree search: who loses, which moves
-// win, what the computer chooses, and who the end checks declare the winner.
+// win, the endgame's targets, the computer's choice, and the end checks' winners.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +33,7 @@ public:
         const std::vector<Replacement> winning = oracle.winning_moves(g.current_numbers, g.size);
         if (listed != winning) fail(g, "listed" + describe_moves(listed) + " but winning" + describe_moves(winning));
 
+        if (in_misere_endgame(g)) check_endgame_targets(g, oracle);
         check_end_checks(g, oracle);
         if (g.current_nonzero > 0 && end_check_after_person_move(g) == TurnOutcome::COMPUTER_TO_MOVE) {
             for (Level level = 1; level <= 3; ++level) {
@@ -45,6 +46,26 @@ public:
     long positions() const { return positions_; }
 
 private:
+    // A target, 0 or 1, leaves the opponent lost; where there is none, neither 0 nor 1 would.
+    void check_endgame_targets(const GameState& g, NimOracle& oracle) {
+        for (std::int16_t p = 1; p <= g.size; ++p) {
+            const auto opponent_lost = [&](std::int16_t v) {
+                Collection after = g.current_numbers;
+                after[index_of(p)] = v;
+                return !oracle.mover_wins(after, g.size);
+            };
+            const std::optional<std::int16_t> target = misere_endgame_target(g, p);
+            const std::string at = " at position " + std::to_string(p);
+            if (!target) {
+                if (opponent_lost(0) || opponent_lost(1)) fail(g, "no endgame target" + at + ", but 0 or 1 wins");
+            } else if (*target != 0 && *target != 1) {
+                fail(g, "endgame target " + std::to_string(*target) + at);
+            } else if (!opponent_lost(*target)) {
+                fail(g, "endgame target " + std::to_string(*target) + at + " leaves the opponent a win");
+            }
+        }
+    }
+
     // A declared winner must win however both sides play from here: after the
     // person's move the computer is to move, after the computer's the person.
     void check_end_checks(const GameState& g, NimOracle& oracle) {

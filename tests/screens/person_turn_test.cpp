@@ -237,17 +237,4 @@ TEST_F(PersonTurn, ErasesTheComputersMarkFirst) {
     EXPECT_EQ(row(2, 40, 41), " 2");
 }
 
-TEST(PositionOfValue, LowestPositionOrNone) {
-    GameState g;
-    g.size = 4;
-    g.current_numbers = {0, 12, 7, 12, 0};
-    EXPECT_EQ(position_of_value(g, 12), 1);
-    EXPECT_EQ(position_of_value(g, 7), 2);
-    EXPECT_EQ(position_of_value(g, 0), 4);
-    EXPECT_EQ(position_of_value(g, 5), std::nullopt);
-    EXPECT_EQ(position_of_value(g, -12), std::nullopt);
-    g.size = 3;
-    EXPECT_EQ(position_of_value(g, 0), std::nullopt);  // beyond size
-}
-
 }  // namespace
