@@ -201,10 +201,13 @@ std::string Renderer::render_too_small(int rows, int columns) {
     std::string out = "\x1b[0m\x1b[2J";
     // Short lines, each placed by itself and cut to the window, so that a
     // narrow or low window still shows what fits and nothing wraps or scrolls.
+    constexpr std::string_view too_small = "Το παράθυρο είναι πολύ μικρό."_cp;
+    constexpr std::string_view needs = "Χρειάζεται 80x24, τώρα "_cp;
+    constexpr std::string_view to_quit = "Τέλος: Ctrl+C δύο φορές."_cp;
     const std::string lines[] = {
-        std::string("Το παράθυρο είναι πολύ μικρό."_cp),
-        std::string("Χρειάζεται 80x24, τώρα "_cp) + now + ".",
-        std::string("Τέλος: Ctrl+C δύο φορές."_cp),
+        std::string(too_small),
+        std::string(needs) + now + ".",
+        std::string(to_quit),
         "The window is too small.",
         "It needs 80x24, now " + now + ".",
         "To quit: Ctrl+C twice.",
