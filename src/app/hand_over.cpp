@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/start_failure.h"
+
 namespace {
 
 // Why the analysis program did not start, in Greek for the common causes.

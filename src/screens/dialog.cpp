@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-
 void clear_dialog_area(TextConsole& con) {
     con.move_cursor(DIALOG_FIRST_ROW, 1);
     for (int i = 0; i < 3; ++i) {

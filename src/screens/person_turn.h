@@ -34,7 +34,6 @@ PersonTurnResult person_turn(TextConsole& con, GameState& g, BoardMarks& marks);
 // and leaves the dialog area blank.
 NumberAnswer ask_number_to_replace(TextConsole& con, bool offer_analysis);
 
-
 // Slides the person's mark with `value` along `row` to column 72.
 void slide_person_mark(TextConsole& con, int row, std::int16_t value);
 

@@ -52,7 +52,6 @@ std::vector<Replacement> highlighted_moves(const Screen& s, int size) {
     return moves;
 }
 
-
 }  // namespace
 
 TEST(AnalyserAgainstTheGameTree, EveryPositionOfUpToFourNumbersUpToSeven) {

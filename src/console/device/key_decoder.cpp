@@ -15,7 +15,6 @@ constexpr std::size_t MAX_SEQUENCE = 16;
 constexpr std::size_t MAX_STRING = 512;
 constexpr char32_t C1_CSI = 0x9B;
 
-
 void key(std::vector<DecodedInput>& out, unsigned char ch) {
     out.push_back({InputKind::KEY, Key(1, static_cast<char>(ch))});
 }

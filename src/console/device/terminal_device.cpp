@@ -2,7 +2,6 @@
 // waits are poll(2) with a deadline, and signals are acted on in the main flow.
 #include "console/device/terminal_device.h"
 
-
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
