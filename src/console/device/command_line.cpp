@@ -12,7 +12,7 @@ bool names(std::string_view arg, std::string_view option) {
     return arg.size() >= 3 && arg.size() <= option.size() && option.substr(0, arg.size()) == arg;
 }
 
-int print_help(const ProgramUsage& usage, std::FILE* out) {
+void print_help(const ProgramUsage& usage, std::FILE* out) {
     std::string text;
     text += "Χρήση / Usage: ";
     text += usage.name;
@@ -28,13 +28,11 @@ int print_help(const ProgramUsage& usage, std::FILE* out) {
     text += usage.name;
     text += '\n';
     std::fputs(text.c_str(), out);
-    return 0;
 }
 
-int print_version(const ProgramUsage& usage, std::FILE* out) {
+void print_version(const ProgramUsage& usage, std::FILE* out) {
     std::fprintf(out, "%.*s %.*s\n", static_cast<int>(usage.name.size()), usage.name.data(),
                  static_cast<int>(program_version().size()), program_version().data());
-    return 0;
 }
 
 int refuse(const ProgramUsage& usage, std::string_view arg, std::FILE* err) {
@@ -50,28 +48,27 @@ std::string_view program_version() { return ZK_VERSION; }
 
 std::optional<int> read_command_line(int argc, const char* const argv[], const ProgramUsage& usage,
                                      std::FILE* out, std::FILE* err) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        // "--" ends the options, and the program takes no other arguments.
-        if (arg == "--") {
-            if (i + 1 == argc) return std::nullopt;
-            return refuse(usage, argv[i + 1], err);
-        }
-        int status;
-        if (names(arg, "--help")) {
-            status = print_help(usage, out);
-        } else if (names(arg, "--version")) {
-            status = print_version(usage, out);
-        } else {
-            return refuse(usage, arg, err);
-        }
-        // Output that did not get out (a full disk, a closed pipe) is a failure.
-        if (std::fflush(out) != 0 || std::ferror(out)) {
-            std::fprintf(err, "%.*s: write error (σφάλμα εγγραφής)\n", static_cast<int>(usage.name.size()),
-                         usage.name.data());
-            return 1;
-        }
-        return status;
+    // The first argument decides: --help and --version end the program, and
+    // anything else is refused, so what follows them is never read.
+    if (argc < 2) return std::nullopt;
+    const std::string_view arg = argv[1];
+    // "--" ends the options.
+    if (arg == "--") {
+        if (argc == 2) return std::nullopt;
+        return refuse(usage, argv[2], err);
     }
-    return std::nullopt;
+    if (names(arg, "--help")) {
+        print_help(usage, out);
+    } else if (names(arg, "--version")) {
+        print_version(usage, out);
+    } else {
+        return refuse(usage, arg, err);
+    }
+    // Output that did not get out (a full disk, a closed pipe) is a failure.
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        std::fprintf(err, "%.*s: write error (σφάλμα εγγραφής)\n", static_cast<int>(usage.name.size()),
+                     usage.name.data());
+        return 1;
+    }
+    return 0;
 }
