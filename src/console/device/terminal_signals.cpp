@@ -78,7 +78,7 @@ bool in_foreground() {
     return foreground < 0 || foreground == getpgrp();
 }
 
-// Only async-signal-safe calls: write, tcsetattr, raise.
+// Only async-signal-safe calls: emergency_restore's, and raise.
 void on_fatal_signal(int sig) {
     emergency_restore();
     // The handler was reset to the default on entry (SA_RESETHAND) and the
