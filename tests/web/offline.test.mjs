@@ -153,7 +153,7 @@ test("a reload takes a new build whole: the page of the kept build reloads itsel
   }
 });
 
-test("a page in a game keeps its build, even once the new one has taken over; the end screen's key brings the new one", async () => {
+test("a page in a game keeps its build, even once the new one has taken over; the end screen's key brings the new one; a second page open keeps it waiting", async () => {
   const site = await siteCopy();
   try {
     rebuild(site.dir, "one");
@@ -175,6 +175,15 @@ test("a page in a game keeps its build, even once the new one has taken over; th
     });
     await sleep(300);
     assert.equal(await origin(page), playing);
+    // A second page at rest asks, and is refused while this one is open.
+    const other = await markedPage();
+    await other.page.goto(site.url);
+    await runsBuild(other.page, other.documents, "one");
+    const resting = await origin(other.page);
+    await sleep(500);
+    assert.equal(await origin(other.page), resting);
+    assert.ok(await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null));
+    await other.page.close();
 
     // As if a key had started the game between the page's request and the
     // new worker's taking over: the game goes on, hand-over included, with
