@@ -5,14 +5,12 @@ import { installInput } from "./input.js";
 import { GAME, ctrlBreak, start, tap, typeKey } from "./runs.js";
 import { installPad } from "./pad.js";
 import "./reader.js";
+import { keepUpdated } from "./update.js";
 
 installInput({ typeKey, ctrlBreak, tap });
 installPad(typeKey);
-// Offline after one visit; registered once the page has loaded, so that the
-// precache does not compete with the title's own fetches.
-if ("serviceWorker" in navigator && location.protocol !== "file:") {
-  window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
-}
+// Offline after one visit, and a new build taken whole.
+keepUpdated();
 fitAlways();
 // The key element has the focus from the start, named by the question.
 document.getElementById("keys").focus({ preventScroll: true });

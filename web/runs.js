@@ -25,6 +25,12 @@ const FAILURES = {
 
 let run = null;  // the running program's state
 const loading = new Map();  // module name -> promise of loadProgram's result
+const loaded = new Set();  // the modules loadProgram holds whole
+// Once a new build's worker controls the page, the page fetches no module
+// more: it would be of the other build. It reloads instead, at rest.
+let replaced = false;
+let leaving = false;  // reloading for a new build: no question first
+let onRest = () => {};
 
 // A run's keys are its own: those left when it ends go with it, and none are
 // taken until its module runs, as a program started on the terminal finds
@@ -68,10 +74,19 @@ function takeKey(current) {
 // that a later attempt tries again.
 function loadProgram(name) {
   if (!loading.has(name)) {
+    if (replaced) {
+      reloadForNewBuild();
+      return new Promise(() => {});
+    }
     const promise = fetchProgram(name);
     loading.set(name, promise);
     promise.then((entry) => {
-      if (entry.failure !== undefined) loading.delete(name);
+      if (entry.failure !== undefined) {
+        loading.delete(name);
+      } else {
+        loaded.add(name);
+        onRest();
+      }
     });
   }
   return loading.get(name);
@@ -110,6 +125,7 @@ function fail(current, step, detail) {
   if (run !== current) return;
   if (detail !== undefined) console.error(`${current.name}: ${step}:`, detail);
   loading.delete(current.name);
+  loaded.delete(current.name);
   showEnd(`${current.name}: ${FAILURES[step]}`);
 }
 
@@ -168,7 +184,7 @@ export async function start(name, entry) {
   screenEl.dataset.program = name;
   if (!entry) {
     entry = await loadProgram(name);
-    if (run !== current) return;
+    if (run !== current || leaving) return;
     if (entry.failure !== undefined) {
       fail(current, entry.step);
       return;
@@ -235,12 +251,55 @@ function showEnd(message) {
   placeCursor();
   screenChanged();
   keyAwaited();
+  onRest();
+}
+
+// On the end screen a key or a tap starts the game again, from a new build
+// if one has taken over.
+function restart() {
+  if (replaced) reloadForNewBuild();
+  else start(GAME);
+}
+
+// Whether the page can be reloaded without taking a game from the player: on
+// the game's title before its first key, or on the end screen.
+export function atRest() {
+  return run ? run.name === GAME && !run.engaged : screenEl.dataset.state === "ended";
+}
+
+// Whether both modules are in memory, so that the page needs nothing more
+// from the build it came with.
+export const holdsBoth = () => loaded.has(GAME) && loaded.has(ANALYSER);
+
+// `listener` is called whenever the page may have come to rest.
+export function setRestListener(listener) {
+  onRest = listener;
+}
+
+// A new build's worker controls the page from now on.
+export function buildReplaced() {
+  replaced = true;
+}
+
+// The key the reloaded page finds in its session: it was reloaded for a new
+// build (see update.js).
+export const NEW_BUILD_KEY = "zk-new-build";
+
+export function reloadForNewBuild() {
+  if (leaving) return;
+  leaving = true;
+  try {
+    sessionStorage.setItem(NEW_BUILD_KEY, "1");
+  } catch {
+    // Without storage the reloaded page may ask again: still one reload a build.
+  }
+  location.reload();
 }
 
 // A key for the running program; on the end screen, any key starts the game.
 export function typeKey(key) {
   if (!run) {
-    if (screenEl.dataset.state === "ended") start(GAME);
+    if (screenEl.dataset.state === "ended") restart();
     return;
   }
   // Bounded as the console bounds its own: the excess of a long paste goes.
@@ -251,13 +310,13 @@ export function typeKey(key) {
 
 // A click or tap: on the end screen it starts the game again.
 export function tap() {
-  if (!run && screenEl.dataset.state === "ended") start(GAME);
+  if (!run && screenEl.dataset.state === "ended") restart();
 }
 
 // Leaving the page asks first once a run has taken a key: not on the game's
 // title, nor on the end screen.
 window.addEventListener("beforeunload", (event) => {
-  if (!run || !run.engaged) return;
+  if (!run || !run.engaged || leaving) return;
   event.preventDefault();
   event.returnValue = "";
 });

@@ -31,8 +31,20 @@ self.addEventListener("install", (event) => {
   })());
 });
 
-// No skipWaiting: a new build waits until no page of the old one is open, so
-// that a page never fetches one build's module after another build's page.js.
+// A new build waits until no page of the old one is open, or until the one
+// page open asks for it: that page is at rest (on the title before a key, or
+// on the end screen), holds both modules already, and reloads once this
+// worker controls it. With a second page open the build waits, since that
+// page may be in a game and still have a module to fetch from the old build.
+self.addEventListener("message", (event) => {
+  if (event.data !== "take-over") return;
+  event.waitUntil((async () => {
+    const pages = (await self.clients.matchAll({ type: "window", includeUncontrolled: true }))
+      .filter((client) => client.url.startsWith(self.registration.scope));
+    if (pages.length === 1 && pages[0].id === event.source.id) await self.skipWaiting();
+  })());
+});
+
 self.addEventListener("activate", (event) => {
   event.waitUntil((async () => {
     for (const name of await caches.keys()) if (name.startsWith(PREFIX) && name !== CACHE) await caches.delete(name);

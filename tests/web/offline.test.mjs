@@ -1,6 +1,6 @@
 // The installed page: after one visit the site runs with the network off, the
 // hand-over included, the browser finds nothing against installing it, and a
-// new build replaces the kept one only whole.
+// new build replaces the kept one only whole, on a reload, never in a game.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { appendFileSync, cpSync, mkdtempSync, rmSync } from "node:fs";
@@ -10,7 +10,7 @@ import { after, before, test } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import { serve } from "../../web/serve.mjs";
-import { SITE, openGame, rows, startBrowser, state, type } from "./harness.mjs";
+import { SITE, ctrlC, openGame, rows, sleep, startBrowser, state, type } from "./harness.mjs";
 import { shows, showsMenu, showsTitle } from "./driver.mjs";
 
 let env;
@@ -45,7 +45,8 @@ test("after one visit a reload offline shows the title and hands over to kestrim
   assert.match(errors[0], /ERR_INTERNET_DISCONNECTED/);
 });
 
-// A copy of the site to change as a new build would, served on its own.
+// A copy of the site to change as a new build would, served on its own (an
+// origin, and so a worker, of its own).
 async function siteCopy() {
   const dir = mkdtempSync(join(tmpdir(), "zk-site-"));
   cpSync(SITE, dir, { recursive: true });
@@ -53,48 +54,85 @@ async function siteCopy() {
   return { dir, server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
-// Makes the copy a new build: page.js changed, the worker written again.
-function rebuild(dir, mark) {
-  appendFileSync(join(dir, "page.js"), `// ${mark}\n`);
+// The scripts a build marks: each tells, as it runs, which build it is of.
+const MARKED = ["page.js", "zervokant.js", "kestrima.prg.js"];
+
+// Makes the copy the build `build`: its scripts marked, the worker written again.
+function rebuild(dir, build) {
+  for (const name of MARKED) {
+    appendFileSync(join(dir, name), `\nglobalThis.zkMark?.(performance.timeOrigin, ${JSON.stringify(name)}, ${JSON.stringify(build)});\n`);
+  }
   const root = fileURLToPath(new URL("../../web/", import.meta.url));
   execFileSync("cmake", [`-DSITE=${dir}`, `-DTEMPLATE=${join(root, "sw.js")}`, "-P", join(root, "service_worker.cmake")]);
 }
 
-const kept = (page) => page.evaluate(async () => caches.keys());
+// A page whose documents report, one entry each in `documents` (by their
+// time origin, in order), the build of every marked script they run.
+async function markedPage() {
+  const page = await env.browser.newPage();
+  const documents = new Map();
+  await page.exposeFunction("zkMark", (origin, name, build) => {
+    if (!documents.has(origin)) documents.set(origin, {});
+    documents.get(origin)[name] = build;
+  });
+  return { page, documents };
+}
 
-test("a new build is taken whole on the next visit; a site whose files are of two builds is not kept", async () => {
+const kept = (page) => page.evaluate(async () => caches.keys());
+const origin = (page) => page.evaluate(() => performance.timeOrigin);
+const last = (documents) => [...documents.values()].at(-1);
+
+// No document ran scripts of two builds.
+function eachOfOneBuild(documents) {
+  for (const marks of documents.values()) assert.equal(new Set(Object.values(marks)).size, 1, JSON.stringify(marks));
+}
+
+async function activeWorker(page) {
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    while (registration.active.state !== "activated") await new Promise((done) => setTimeout(done, 20));
+  });
+}
+
+// Waits until a document of `build` has run each marked script.
+async function runsBuild(page, documents, build) {
+  const deadline = Date.now() + 10000;
+  while (!MARKED.every((name) => last(documents)?.[name] === build)) {
+    if (Date.now() > deadline) throw new Error(`no document of ${build}: ${JSON.stringify([...documents.values()])}`);
+    await sleep(20);
+  }
+  await showsTitle(page);
+}
+
+test("a reload takes a new build whole: the page of the kept build reloads itself on its title once the new one is in", async () => {
   const site = await siteCopy();
   try {
-    let page = await env.browser.newPage();
+    rebuild(site.dir, "one");
+    const { page, documents } = await markedPage();
     await page.goto(site.url);
-    await showsTitle(page);
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await runsBuild(page, documents, "one");
+    await activeWorker(page);
     const [first] = await kept(page);
-    await page.close();
 
-    rebuild(site.dir, "build two");
-    page = await env.browser.newPage();
-    await page.goto(site.url);
-    await showsTitle(page);
-    // The new build waits while this page, of the old one, is open.
-    await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null);
-    const both = await kept(page);
-    assert.equal(both.length, 2);
-    assert.ok(both.includes(first));
-    assert.doesNotMatch(await page.evaluate(() => fetch("page.js").then((r) => r.text())), /build two/);
-    await page.close();
-
-    page = await env.browser.newPage();
-    await page.goto(site.url);
-    await showsTitle(page);
+    // One reload: the page the worker keeps comes first, finds the new build
+    // as it registers the worker, and hands over to it at rest. Two
+    // documents, the second of the new build.
+    rebuild(site.dir, "two");
+    await page.reload();
+    await runsBuild(page, documents, "two");
+    assert.deepEqual([...documents.values()].map((marks) => marks["page.js"]), ["one", "one", "two"]);
+    eachOfOneBuild(documents);
     const [second, ...others] = await kept(page);
     assert.notEqual(second, first);
     assert.deepEqual(others, []);
-    assert.match(await page.evaluate(() => fetch("page.js").then((r) => r.text())), /build two/);
+    // It stays: the reloaded page asks for nothing more.
+    const settled = await origin(page);
+    await sleep(300);
+    assert.equal(await origin(page), settled);
 
-    // A file changed after the worker was written: the install fails and the
-    // build that was kept stays.
-    rebuild(site.dir, "build three");
+    // A file changed after the worker was written: the install fails, the
+    // kept build stays, and the page is not reloaded.
+    rebuild(site.dir, "three");
     appendFileSync(join(site.dir, "runs.js"), "// not in the worker's list\n");
     const waiting = await page.evaluate(async () => {
       const registration = await navigator.serviceWorker.getRegistration();
@@ -107,7 +145,69 @@ test("a new build is taken whole on the next visit; a site whose files are of tw
     });
     assert.equal(waiting, false);
     assert.deepEqual(await kept(page), [second]);
-    assert.match(await page.evaluate(() => fetch("page.js").then((r) => r.text())), /build two/);
+    assert.equal(await origin(page), settled);
+    await page.close();
+  } finally {
+    site.server.close();
+    rmSync(site.dir, { recursive: true, force: true });
+  }
+});
+
+test("a page in a game keeps its build, even once the new one has taken over; the end screen's key brings the new one; a second page open keeps it waiting", async () => {
+  const site = await siteCopy();
+  try {
+    rebuild(site.dir, "one");
+    const { page, documents } = await markedPage();
+    await page.goto(site.url);
+    await runsBuild(page, documents, "one");
+    await activeWorker(page);
+    await page.reload();  // now a page of the kept site
+    await runsBuild(page, documents, "one");
+    await type(page, " ");
+    await showsMenu(page);
+    const playing = await origin(page);
+
+    rebuild(site.dir, "two");
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      while (!registration.waiting) await new Promise((done) => setTimeout(done, 20));
+    });
+    await sleep(300);
+    assert.equal(await origin(page), playing);
+    // A second page at rest asks, and is refused while this one is open.
+    const other = await markedPage();
+    await other.page.goto(site.url);
+    await runsBuild(other.page, other.documents, "one");
+    const resting = await origin(other.page);
+    await sleep(500);
+    assert.equal(await origin(other.page), resting);
+    assert.ok(await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null));
+    await other.page.close();
+
+    // As if a key had started the game between the page's request and the
+    // new worker's taking over: the game goes on, hand-over included, with
+    // the modules of its own build.
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      const changed = new Promise((done) => navigator.serviceWorker.addEventListener("controllerchange", done));
+      registration.waiting.postMessage("take-over");
+      await changed;
+    });
+    await type(page, "1\r");
+    await shows(page, { 22: "ΝΑ ΧΑΝΕΙ,    πατήστε 1", 23: "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2" });
+    assert.equal((await state(page)).program, "kestrima.prg");
+    assert.equal(await origin(page), playing);
+    assert.deepEqual(last(documents), { "page.js": "one", "zervokant.js": "one", "kestrima.prg.js": "one" });
+
+    await ctrlC(page);
+    await ctrlC(page);
+    await page.waitForFunction(() => document.getElementById("screen").dataset.state === "ended");
+    await sleep(300);
+    assert.equal(await origin(page), playing);
+    await type(page, "x");
+    await runsBuild(page, documents, "two");
+    eachOfOneBuild(documents);
     await page.close();
   } finally {
     site.server.close();
