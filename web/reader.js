@@ -116,6 +116,9 @@ export function screenChanged() {
 }
 
 function drawCopy(texts) {
+  // The cursor on the board or its banner: an animation under way, not a
+  // question. The copy stays as it was.
+  if (cursorAt && isBoard(texts[cursorAt.row - 1])) return;
   const lines = [];
   for (const r of questionRows(texts, cursorAt && cursorAt.row)) {
     const line = document.createElement("div");

@@ -199,6 +199,30 @@ test("a screen reader: 25 rows of one line each, and a game's every question sai
   assert.deepEqual(errors, []);
 });
 
+test("during the slides the readable copy keeps the question: never the board nor its banner", async () => {
+  const { page, errors } = await openGame(env, { viewport: PHONE });
+  await goToSetup(page);
+  await answerSetup(page, { variant: "x", numbers: [2, 3] });
+  await type(page, "1");
+  await showsNumberQuestion(page);
+  // Every copy shown from the move on, and the rows the cursor passed.
+  await page.evaluate(() => {
+    window.copies = [];
+    window.cursorRows = new Set();
+    const copy = document.getElementById("copy"), screen = document.getElementById("screen");
+    new MutationObserver(() => window.copies.push(copy.textContent)).observe(copy, { childList: true, subtree: true, characterData: true });
+    new MutationObserver(() => window.cursorRows.add(screen.dataset.cursor.split(" ")[0]))
+      .observe(screen, { attributes: true, attributeFilter: ["data-cursor"] });
+  });
+  await type(page, "3\r1\r");
+  await shows(page, { 21: "Λυπούμαι. Δεν προσέξατε πολύ." }, { timeout: 9000 });
+  const { copies, cursorRows } = await page.evaluate(() => ({ copies: window.copies, cursorRows: [...window.cursorRows] }));
+  assert.ok(cursorRows.includes("4"), `the cursor crossed the banner's row: ${cursorRows}`);
+  assert.ok(copies.length > 0);
+  for (const copy of copies) assert.doesNotMatch(copy, /ΖΕΡΒΟΚΑΝΤ|═/, `the copy showed "${copy}"`);
+  assert.deepEqual(errors, []);
+});
+
 test("asked for less motion, nothing blinks: the cursor and the computer's blinking mark stand still, shown", async () => {
   const { page, errors } = await openGame(env, {
     async before(p) { await p.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "reduce" }]); },
