@@ -172,8 +172,30 @@ export function keyAwaited() {
     return;
   }
   const own = new Set(questionRows(texts, cursorRow));
-  const news = changed.filter((r) => !own.has(r)).map((r) => spoken(texts[r - 1])).filter(Boolean);
+  // The banner only repeats the game's name each time the board is drawn.
+  const news = changed.filter((r) => !own.has(r) && !BANNER.test(texts[r - 1]));
   question = asked;
   answerColumn = cursorAt ? cursorAt.column : 0;
-  say([...news, asked].filter(Boolean).join(". "));
+  say(sentences(news, texts, asked));
+}
+
+// The changed rows as sentences: the rows of one paragraph (rows next to each
+// other, a help page's wrapped text) joined by a space, a stop only where a
+// row ends without one. Each board row is a position of its own.
+const ENDS_SENTENCE = /[.!?;:,·…]$/;
+function sentences(news, texts, asked) {
+  const parts = [];
+  let previous = 0;
+  for (const r of news) {
+    const text = spoken(texts[r - 1]);
+    if (text === "") continue;
+    if (parts.length && r === previous + 1 && !isBoard(texts[r - 1]) && !isBoard(texts[previous - 1])) {
+      parts[parts.length - 1] += " " + text;
+    } else {
+      parts.push(text);
+    }
+    previous = r;
+  }
+  if (asked) parts.push(asked);
+  return parts.map((p, i) => (i === parts.length - 1 || ENDS_SENTENCE.test(p) ? p : p + ".")).join(" ");
 }

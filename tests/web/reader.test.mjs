@@ -140,7 +140,8 @@ test("a screen reader: 25 rows of one line each, and a game's every question sai
   const { page, errors } = await openGame(env);
   await showsTitle(page);
   const title = await asks(page, spoken("Για οδηγίες πατήστε <ENTER>.", "Για είσοδο στο παιχνίδι πατήστε άλλο κουμπί."));
-  assert.match(title, /^ΖΕΡΒΟΚΑΝΤ\. ΖΕΡΒΟΚΑΝΤ\. /, "the title's frames are not said");
+  // The name once: the box's frames and the banner under it are not said.
+  assert.match(title, /^ΖΕΡΒΟΚΑΝΤ\. Για οδηγίες/);
   assert.equal((await heard(page)).lines.length, 25);
   // Tab and Shift+Tab move the focus, out of the screen and back.
   await page.keyboard.press("Tab");
@@ -180,8 +181,9 @@ test("a screen reader: 25 rows of one line each, and a game's every question sai
   await asks(page, spoken("Για να παίξει πρώτος ο παίκτης πατήστε 1", "Αλλιώς πατήστε 2"));
   await type(page, "1");
   await showsNumberQuestion(page);
-  await asks(page, spoken("Δώστε τον αριθμό που θέλετε να αντικαταστήσετε ?", "Αν θέλετε    ανάλυση   δώστε Α",
-                          "Αν θέλετε νέο παιχνίδι δώστε Ν"));
+  const board = await asks(page, spoken("Δώστε τον αριθμό που θέλετε να αντικαταστήσετε ?", "Αν θέλετε    ανάλυση   δώστε Α",
+                                        "Αν θέλετε νέο παιχνίδι δώστε Ν"));
+  assert.doesNotMatch(board, /ΖΕΡΒΟΚΑΝΤ/, "the board's banner is not said");
   // The analysis is said before the question.
   await type(page, "A\r");
   await showsNumberQuestion(page, false);
@@ -196,6 +198,18 @@ test("a screen reader: 25 rows of one line each, and a game's every question sai
                                          "Πλήθος αναλύσεων που ζητήσατε: 1", "Πατήστε ένα κουμπί για συνέχιση."));
   // Its row (either 1 may be taken): the old value, the mark, the new value.
   assert.match(result, /(^|\. )1 C 0\. /, `the computer's move is said: "${result}"`);
+  assert.deepEqual(errors, []);
+});
+
+test("a help page is said as its paragraphs: wrapped rows joined, one stop where a sentence ends", async () => {
+  const { page, errors } = await openGame(env);
+  await showsTitle(page);
+  await type(page, "\r");
+  await showsHelpPage(page, 1);
+  const said = await asks(page, "Για την επόμενη σελίδα πατήστε ένα κουμπί.");
+  assert.ok(said.includes("Ξεκινά από μια συλλογή φυσικών αριθμών"), said);
+  assert.ok(said.includes("από το μηδέν. Οι παίκτες παίζουν εναλλάξ."), said);
+  assert.doesNotMatch(said, /\.\.|,\./);
   assert.deepEqual(errors, []);
 });
 
