@@ -199,3 +199,14 @@ function sentences(news, texts, asked) {
   if (asked) parts.push(asked);
   return parts.map((p, i) => (i === parts.length - 1 || ENDS_SENTENCE.test(p) ? p : p + ".")).join(" ");
 }
+
+// Whether the page has the keys is shown around the screen, as a focused
+// field would be, but not after a tap or a click: the text area would match
+// :focus-visible then too, being a field that takes typing. A touch-only
+// device starts as if tapped.
+const rootEl = document.documentElement;
+rootEl.classList.toggle("pointed", matchMedia("(hover: none) and (pointer: coarse)").matches);
+document.addEventListener("pointerdown", () => rootEl.classList.add("pointed"), true);
+document.addEventListener("keydown", (event) => {
+  if (!event.isComposing && event.keyCode !== 229) rootEl.classList.remove("pointed");
+}, true);

@@ -237,6 +237,44 @@ test("during the slides the readable copy keeps the question: never the board no
   assert.deepEqual(errors, []);
 });
 
+// The ring's state: whether the screen shows an outline, and how far it lies
+// from the screen's box (outside it, over no cell).
+const ring = (page) => page.$eval("#screen", (e) => {
+  const style = getComputedStyle(e);
+  return { shown: style.outlineStyle !== "none", offset: style.outlineOffset };
+});
+
+test("the keyboard focus is shown around the screen, outside its cells, and not after a tap", async () => {
+  const { page, errors } = await openGame(env);
+  await showsTitle(page);
+  assert.deepEqual(await ring(page), { shown: true, offset: "0px" });
+  assert.equal(await page.$eval("#screen", (e) => getComputedStyle(e).outlineColor), "rgb(255, 255, 85)");
+  // The focus elsewhere: no ring.
+  await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "pad-toggle");
+  assert.equal((await ring(page)).shown, false);
+  await page.keyboard.down("Shift");
+  await page.keyboard.press("Tab");
+  await page.keyboard.up("Shift");
+  assert.equal((await ring(page)).shown, true);
+  // A click on the screen keeps the keys but shows no ring, until a key is typed.
+  await page.mouse.click(200, 100);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "keys");
+  assert.equal((await ring(page)).shown, false);
+  await type(page, " ");
+  await showsMenu(page);
+  assert.equal((await ring(page)).shown, true);
+  assert.deepEqual(errors, []);
+
+  // On a phone a tap leaves no ring.
+  const { page: phone, errors: phoneErrors } = await openGame(env, { viewport: PHONE });
+  await showsTitle(phone);
+  await phone.touchscreen.tap(195, 100);
+  assert.equal(await phone.evaluate(() => document.activeElement.id), "keys");
+  assert.equal((await ring(phone)).shown, false);
+  assert.deepEqual(phoneErrors, []);
+});
+
 test("asked for less motion, nothing blinks: the cursor and the computer's blinking mark stand still, shown", async () => {
   const { page, errors } = await openGame(env, {
     async before(p) { await p.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "reduce" }]); },
