@@ -116,6 +116,9 @@ export function screenChanged() {
 }
 
 function drawCopy(texts) {
+  // The cursor on the board or its banner: an animation under way, not a
+  // question. The copy stays as it was.
+  if (cursorAt && isBoard(texts[cursorAt.row - 1])) return;
   const lines = [];
   for (const r of questionRows(texts, cursorAt && cursorAt.row)) {
     const line = document.createElement("div");
@@ -169,8 +172,41 @@ export function keyAwaited() {
     return;
   }
   const own = new Set(questionRows(texts, cursorRow));
-  const news = changed.filter((r) => !own.has(r)).map((r) => spoken(texts[r - 1])).filter(Boolean);
+  // The banner only repeats the game's name each time the board is drawn.
+  const news = changed.filter((r) => !own.has(r) && !BANNER.test(texts[r - 1]));
   question = asked;
   answerColumn = cursorAt ? cursorAt.column : 0;
-  say([...news, asked].filter(Boolean).join(". "));
+  say(sentences(news, texts, asked));
 }
+
+// The changed rows as sentences: the rows of one paragraph (rows next to each
+// other, a help page's wrapped text) joined by a space, a stop only where a
+// row ends without one. Each board row is a position of its own.
+const ENDS_SENTENCE = /[.!?;:,·…]$/;
+function sentences(news, texts, asked) {
+  const parts = [];
+  let previous = 0;
+  for (const r of news) {
+    const text = spoken(texts[r - 1]);
+    if (text === "") continue;
+    if (parts.length && r === previous + 1 && !isBoard(texts[r - 1]) && !isBoard(texts[previous - 1])) {
+      parts[parts.length - 1] += " " + text;
+    } else {
+      parts.push(text);
+    }
+    previous = r;
+  }
+  if (asked) parts.push(asked);
+  return parts.map((p, i) => (i === parts.length - 1 || ENDS_SENTENCE.test(p) ? p : p + ".")).join(" ");
+}
+
+// Whether the page has the keys is shown around the screen, as a focused
+// field would be, but not after a tap or a click: the text area would match
+// :focus-visible then too, being a field that takes typing. A touch-only
+// device starts as if tapped.
+const rootEl = document.documentElement;
+rootEl.classList.toggle("pointed", matchMedia("(hover: none) and (pointer: coarse)").matches);
+document.addEventListener("pointerdown", () => rootEl.classList.add("pointed"), true);
+document.addEventListener("keydown", (event) => {
+  if (!event.isComposing && event.keyCode !== 229) rootEl.classList.remove("pointed");
+}, true);

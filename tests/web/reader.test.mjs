@@ -140,7 +140,8 @@ test("a screen reader: 25 rows of one line each, and a game's every question sai
   const { page, errors } = await openGame(env);
   await showsTitle(page);
   const title = await asks(page, spoken("Για οδηγίες πατήστε <ENTER>.", "Για είσοδο στο παιχνίδι πατήστε άλλο κουμπί."));
-  assert.match(title, /^ΖΕΡΒΟΚΑΝΤ\. ΖΕΡΒΟΚΑΝΤ\. /, "the title's frames are not said");
+  // The name once: the box's frames and the banner under it are not said.
+  assert.match(title, /^ΖΕΡΒΟΚΑΝΤ\. Για οδηγίες/);
   assert.equal((await heard(page)).lines.length, 25);
   // Tab and Shift+Tab move the focus, out of the screen and back.
   await page.keyboard.press("Tab");
@@ -180,8 +181,9 @@ test("a screen reader: 25 rows of one line each, and a game's every question sai
   await asks(page, spoken("Για να παίξει πρώτος ο παίκτης πατήστε 1", "Αλλιώς πατήστε 2"));
   await type(page, "1");
   await showsNumberQuestion(page);
-  await asks(page, spoken("Δώστε τον αριθμό που θέλετε να αντικαταστήσετε ?", "Αν θέλετε    ανάλυση   δώστε Α",
-                          "Αν θέλετε νέο παιχνίδι δώστε Ν"));
+  const board = await asks(page, spoken("Δώστε τον αριθμό που θέλετε να αντικαταστήσετε ?", "Αν θέλετε    ανάλυση   δώστε Α",
+                                        "Αν θέλετε νέο παιχνίδι δώστε Ν"));
+  assert.doesNotMatch(board, /ΖΕΡΒΟΚΑΝΤ/, "the board's banner is not said");
   // The analysis is said before the question.
   await type(page, "A\r");
   await showsNumberQuestion(page, false);
@@ -197,6 +199,80 @@ test("a screen reader: 25 rows of one line each, and a game's every question sai
   // Its row (either 1 may be taken): the old value, the mark, the new value.
   assert.match(result, /(^|\. )1 C 0\. /, `the computer's move is said: "${result}"`);
   assert.deepEqual(errors, []);
+});
+
+test("a help page is said as its paragraphs: wrapped rows joined, one stop where a sentence ends", async () => {
+  const { page, errors } = await openGame(env);
+  await showsTitle(page);
+  await type(page, "\r");
+  await showsHelpPage(page, 1);
+  const said = await asks(page, "Για την επόμενη σελίδα πατήστε ένα κουμπί.");
+  assert.ok(said.includes("Ξεκινά από μια συλλογή φυσικών αριθμών"), said);
+  assert.ok(said.includes("από το μηδέν. Οι παίκτες παίζουν εναλλάξ."), said);
+  assert.doesNotMatch(said, /\.\.|,\./);
+  assert.deepEqual(errors, []);
+});
+
+test("during the slides the readable copy keeps the question: never the board nor its banner", async () => {
+  const { page, errors } = await openGame(env, { viewport: PHONE });
+  await goToSetup(page);
+  await answerSetup(page, { variant: "x", numbers: [2, 3] });
+  await type(page, "1");
+  await showsNumberQuestion(page);
+  // Every copy shown from the move on, and the rows the cursor passed.
+  await page.evaluate(() => {
+    window.copies = [];
+    window.cursorRows = new Set();
+    const copy = document.getElementById("copy"), screen = document.getElementById("screen");
+    new MutationObserver(() => window.copies.push(copy.textContent)).observe(copy, { childList: true, subtree: true, characterData: true });
+    new MutationObserver(() => window.cursorRows.add(screen.dataset.cursor.split(" ")[0]))
+      .observe(screen, { attributes: true, attributeFilter: ["data-cursor"] });
+  });
+  await type(page, "3\r1\r");
+  await shows(page, { 21: "Λυπούμαι. Δεν προσέξατε πολύ." }, { timeout: 9000 });
+  const { copies, cursorRows } = await page.evaluate(() => ({ copies: window.copies, cursorRows: [...window.cursorRows] }));
+  assert.ok(cursorRows.includes("4"), `the cursor crossed the banner's row: ${cursorRows}`);
+  assert.ok(copies.length > 0);
+  for (const copy of copies) assert.doesNotMatch(copy, /ΖΕΡΒΟΚΑΝΤ|═/, `the copy showed "${copy}"`);
+  assert.deepEqual(errors, []);
+});
+
+// The ring's state: whether the screen shows an outline, and how far it lies
+// from the screen's box (outside it, over no cell).
+const ring = (page) => page.$eval("#screen", (e) => {
+  const style = getComputedStyle(e);
+  return { shown: style.outlineStyle !== "none", offset: style.outlineOffset };
+});
+
+test("the keyboard focus is shown around the screen, outside its cells, and not after a tap", async () => {
+  const { page, errors } = await openGame(env);
+  await showsTitle(page);
+  assert.deepEqual(await ring(page), { shown: true, offset: "0px" });
+  assert.equal(await page.$eval("#screen", (e) => getComputedStyle(e).outlineColor), "rgb(255, 255, 85)");
+  // The focus elsewhere: no ring.
+  await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "pad-toggle");
+  assert.equal((await ring(page)).shown, false);
+  await page.keyboard.down("Shift");
+  await page.keyboard.press("Tab");
+  await page.keyboard.up("Shift");
+  assert.equal((await ring(page)).shown, true);
+  // A click on the screen keeps the keys but shows no ring, until a key is typed.
+  await page.mouse.click(200, 100);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "keys");
+  assert.equal((await ring(page)).shown, false);
+  await type(page, " ");
+  await showsMenu(page);
+  assert.equal((await ring(page)).shown, true);
+  assert.deepEqual(errors, []);
+
+  // On a phone a tap leaves no ring.
+  const { page: phone, errors: phoneErrors } = await openGame(env, { viewport: PHONE });
+  await showsTitle(phone);
+  await phone.touchscreen.tap(195, 100);
+  assert.equal(await phone.evaluate(() => document.activeElement.id), "keys");
+  assert.equal((await ring(phone)).shown, false);
+  assert.deepEqual(phoneErrors, []);
 });
 
 test("asked for less motion, nothing blinks: the cursor and the computer's blinking mark stand still, shown", async () => {
