@@ -104,7 +104,9 @@ async function runsBuild(page, documents, build) {
   await showsTitle(page);
 }
 
-test("a reload takes a new build whole: the page of the kept build reloads itself on its title once the new one is in", async () => {
+// Runs `body` on a copy of the site built as "one", its worker active, in
+// a page whose documents' builds are recorded; the copy goes afterwards.
+async function onKeptSite(body) {
   const site = await siteCopy();
   try {
     rebuild(site.dir, "one");
@@ -112,105 +114,97 @@ test("a reload takes a new build whole: the page of the kept build reloads itsel
     await page.goto(site.url);
     await runsBuild(page, documents, "one");
     await activeWorker(page);
-    const [first] = await kept(page);
-
-    // One reload: the page the worker keeps comes first, finds the new build
-    // as it registers the worker, and hands over to it at rest. Two
-    // documents, the second of the new build.
-    rebuild(site.dir, "two");
-    await page.reload();
-    await runsBuild(page, documents, "two");
-    assert.deepEqual([...documents.values()].map((marks) => marks["page.js"]), ["one", "one", "two"]);
-    eachOfOneBuild(documents);
-    const [second, ...others] = await kept(page);
-    assert.notEqual(second, first);
-    assert.deepEqual(others, []);
-    // It stays: the reloaded page asks for nothing more.
-    const settled = await origin(page);
-    await sleep(300);
-    assert.equal(await origin(page), settled);
-
-    // A file changed after the worker was written: the install fails, the
-    // kept build stays, and the page is not reloaded.
-    rebuild(site.dir, "three");
-    appendFileSync(join(site.dir, "runs.js"), "// not in the worker's list\n");
-    const waiting = await page.evaluate(async () => {
-      const registration = await navigator.serviceWorker.getRegistration();
-      await registration.update().catch(() => {});
-      const worker = registration.installing;
-      if (worker && worker.state !== "redundant") {
-        await new Promise((done) => worker.addEventListener("statechange", () => worker.state === "redundant" && done()));
-      }
-      return registration.waiting !== null;
-    });
-    assert.equal(waiting, false);
-    assert.deepEqual(await kept(page), [second]);
-    assert.equal(await origin(page), settled);
+    await body(site, page, documents);
     await page.close();
   } finally {
     site.server.close();
     rmSync(site.dir, { recursive: true, force: true });
   }
-});
+}
 
-test("a page in a game keeps its build, even once the new one has taken over; the end screen's key brings the new one; a second page open keeps it waiting", async () => {
-  const site = await siteCopy();
-  try {
-    rebuild(site.dir, "one");
-    const { page, documents } = await markedPage();
-    await page.goto(site.url);
-    await runsBuild(page, documents, "one");
-    await activeWorker(page);
-    await page.reload();  // now a page of the kept site
-    await runsBuild(page, documents, "one");
-    await type(page, " ");
-    await showsMenu(page);
-    const playing = await origin(page);
+test("a reload takes a new build whole: the page of the kept build reloads itself on its title once the new one is in", () => onKeptSite(async (site, page, documents) => {
+  const [first] = await kept(page);
 
-    rebuild(site.dir, "two");
-    await page.evaluate(async () => {
-      const registration = await navigator.serviceWorker.getRegistration();
-      await registration.update();
-      while (!registration.waiting) await new Promise((done) => setTimeout(done, 20));
-    });
-    await sleep(300);
-    assert.equal(await origin(page), playing);
-    // A second page at rest asks, and is refused while this one is open.
-    const other = await markedPage();
-    await other.page.goto(site.url);
-    await runsBuild(other.page, other.documents, "one");
-    const resting = await origin(other.page);
-    await sleep(500);
-    assert.equal(await origin(other.page), resting);
-    assert.ok(await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null));
-    await other.page.close();
+  // One reload: the page the worker keeps comes first, finds the new build
+  // as it registers the worker, and hands over to it at rest. Two
+  // documents, the second of the new build.
+  rebuild(site.dir, "two");
+  await page.reload();
+  await runsBuild(page, documents, "two");
+  assert.deepEqual([...documents.values()].map((marks) => marks["page.js"]), ["one", "one", "two"]);
+  eachOfOneBuild(documents);
+  const [second, ...others] = await kept(page);
+  assert.notEqual(second, first);
+  assert.deepEqual(others, []);
+  // It stays: the reloaded page asks for nothing more.
+  const settled = await origin(page);
+  await sleep(300);
+  assert.equal(await origin(page), settled);
 
-    // As if a key had started the game between the page's request and the
-    // new worker's taking over: the game goes on, hand-over included, with
-    // the modules of its own build.
-    await page.evaluate(async () => {
-      const registration = await navigator.serviceWorker.getRegistration();
-      const changed = new Promise((done) => navigator.serviceWorker.addEventListener("controllerchange", done));
-      registration.waiting.postMessage("take-over");
-      await changed;
-    });
-    await type(page, "1\r");
-    await shows(page, { 22: "ΝΑ ΧΑΝΕΙ,    πατήστε 1", 23: "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2" });
-    assert.equal((await state(page)).program, "kestrima.prg");
-    assert.equal(await origin(page), playing);
-    assert.deepEqual(last(documents), { "page.js": "one", "zervokant.js": "one", "kestrima.prg.js": "one" });
+  // A file changed after the worker was written: the install fails, the
+  // kept build stays, and the page is not reloaded.
+  rebuild(site.dir, "three");
+  appendFileSync(join(site.dir, "runs.js"), "// not in the worker's list\n");
+  const waiting = await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update().catch(() => {});
+    const worker = registration.installing;
+    if (worker && worker.state !== "redundant") {
+      await new Promise((done) => worker.addEventListener("statechange", () => worker.state === "redundant" && done()));
+    }
+    return registration.waiting !== null;
+  });
+  assert.equal(waiting, false);
+  assert.deepEqual(await kept(page), [second]);
+  assert.equal(await origin(page), settled);
+}));
 
-    await ctrlC(page);
-    await ctrlC(page);
-    await page.waitForFunction(() => document.getElementById("screen").dataset.state === "ended");
-    await sleep(300);
-    assert.equal(await origin(page), playing);
-    await type(page, "x");
-    await runsBuild(page, documents, "two");
-    eachOfOneBuild(documents);
-    await page.close();
-  } finally {
-    site.server.close();
-    rmSync(site.dir, { recursive: true, force: true });
-  }
-});
+test("a page in a game keeps its build, even once the new one has taken over; the end screen's key brings the new one; a second page open keeps it waiting", () => onKeptSite(async (site, page, documents) => {
+  await page.reload();  // now a page of the kept site
+  await runsBuild(page, documents, "one");
+  await type(page, " ");
+  await showsMenu(page);
+  const playing = await origin(page);
+
+  rebuild(site.dir, "two");
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+    while (!registration.waiting) await new Promise((done) => setTimeout(done, 20));
+  });
+  await sleep(300);
+  assert.equal(await origin(page), playing);
+  // A second page at rest asks, and is refused while this one is open.
+  const other = await markedPage();
+  await other.page.goto(site.url);
+  await runsBuild(other.page, other.documents, "one");
+  const resting = await origin(other.page);
+  await sleep(500);
+  assert.equal(await origin(other.page), resting);
+  assert.ok(await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null));
+  await other.page.close();
+
+  // As if a key had started the game between the page's request and the
+  // new worker's taking over: the game goes on, hand-over included, with
+  // the modules of its own build.
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    const changed = new Promise((done) => navigator.serviceWorker.addEventListener("controllerchange", done));
+    registration.waiting.postMessage("take-over");
+    await changed;
+  });
+  await type(page, "1\r");
+  await shows(page, { 22: "ΝΑ ΧΑΝΕΙ,    πατήστε 1", 23: "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2" });
+  assert.equal((await state(page)).program, "kestrima.prg");
+  assert.equal(await origin(page), playing);
+  assert.deepEqual(last(documents), { "page.js": "one", "zervokant.js": "one", "kestrima.prg.js": "one" });
+
+  await ctrlC(page);
+  await ctrlC(page);
+  await page.waitForFunction(() => document.getElementById("screen").dataset.state === "ended");
+  await sleep(300);
+  assert.equal(await origin(page), playing);
+  await type(page, "x");
+  await runsBuild(page, documents, "two");
+  eachOfOneBuild(documents);
+}));
