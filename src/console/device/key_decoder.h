@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/device/terminal_description.h"
 #include "console/keys.h"
 
 enum class InputKind : std::uint8_t { KEY, STOP_REQUEST, SUSPEND };
@@ -20,6 +21,9 @@ struct DecodedInput {
 
 class KeyDecoder {
 public:
+    // `codeset`: how the terminal encodes the characters typed.
+    explicit KeyDecoder(Codeset codeset = Codeset::UTF8) : codeset_(codeset) {}
+
     // A lone Esc becomes the Esc key once this long has passed with no byte
     // after it, so that a sequence split by a slow link is not broken.
     static constexpr std::int64_t ESC_TIMEOUT_US = 100'000;
@@ -49,6 +53,7 @@ private:
     // STRING: an OSC, DCS, APC, PM or SOS string, swallowed up to its end.
     // X10_MOUSE: the three bytes of an X10 mouse report.
     enum class State : std::uint8_t { GROUND, UTF8, ESC, CSI, SS3, LINUX_F, STRING, X10_MOUSE };
+    Codeset codeset_;
     State state_ = State::GROUND;
     // Bytes of the pending escape sequence after ESC (bounded; longer
     // sequences are consumed but only marked as too long).

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "console/device/terminal_description.h"
 #include "console/screen.h"
 
 class Renderer {
 public:
+    explicit Renderer(const TerminalDescription& description = {}) : description_(description) {}
+
     // The bytes that make the terminal show `screen`; empty when it already
     // does. The first frame, and the first after `invalidate`, repaints all.
     std::string render(const Screen& screen);
@@ -48,6 +51,7 @@ private:
     void set_pen(std::string& out, const Cell& cell);
     void put_cell(std::string& out, const Cell& cell, int row, int column);
 
+    TerminalDescription description_;
     Screen sent_;          // what the terminal shows, when `valid_`
     int rows_ = SCREEN_ROWS;
     bool valid_ = false;

@@ -156,7 +156,8 @@ int open_long_directory(const std::string& path) {
 
 }  // namespace
 
-TerminalDevice::TerminalDevice() : in_fd_(STDIN_FILENO), out_fd_(STDOUT_FILENO) {
+TerminalDevice::TerminalDevice(const TerminalDescription& description)
+    : in_fd_(STDIN_FILENO), out_fd_(STDOUT_FILENO), decoder_(description.codeset), renderer_(description) {
     if (g_device_active) throw std::logic_error("only one terminal device at a time");
     if (get_mode(in_fd_, original_) != 0) throw std::system_error(errno, std::generic_category(), "tcgetattr");
     raw_ = make_raw(original_);

@@ -13,6 +13,7 @@
 #include "console/device.h"
 #include "console/device/key_decoder.h"
 #include "console/device/renderer.h"
+#include "console/device/terminal_description.h"
 
 // Thrown once the terminal has been restored, when the program must end: a
 // terminating signal or a hang-up (`exit_status` 128 + the signal), or a
@@ -24,8 +25,9 @@ struct TerminalEnded {
 class TerminalDevice final : public Device {
 public:
     // Takes over the terminal on standard input and output. Throws
-    // std::system_error when they are not a terminal.
-    TerminalDevice();
+    // std::system_error when they are not a terminal. `description` says how
+    // to draw on it and read from it.
+    explicit TerminalDevice(const TerminalDescription& description = {});
     ~TerminalDevice() override;
     TerminalDevice(const TerminalDevice&) = delete;
     TerminalDevice& operator=(const TerminalDevice&) = delete;
