@@ -26,7 +26,7 @@ build-deps:
 
 play: configure
 	cmake --build $(BUILD) -j $(JOBS) --target zervokant kestrima
-	./$(BUILD)/zervokant
+	$(BUILD)/zervokant
 
 deps:
 	@./scripts/install-deps --test
