@@ -3,11 +3,11 @@
 # of CMakePresets.json: PRESET picks one (default, asan), BUILD overrides its
 # build directory (the preset's own by default, read from the presets) and
 # CMAKE_FLAGS adds to it.
+# The directories are read when a recipe first needs them, after the step
+# that installs CMake on a fresh machine.
 PRESET ?= default
 preset_dir = $(or $(shell ./scripts/preset-dir $(1)),$(error no build directory for the preset "$(1)"))
-ifeq ($(origin BUILD),undefined)
-BUILD := $(call preset_dir,$(PRESET))
-endif
+BUILD ?= $(call preset_dir,$(PRESET))
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The build tool under make need not report each directory it enters.
@@ -40,7 +40,7 @@ test: deps
 # build-deb/zervokant_<version>_<arch>.deb, the "deb" preset's directory; and
 # its checks (the same bytes from two more builds, the stack protector,
 # lintian, the manual pages, desktop-file-validate, appstreamcli, its files).
-DEB_BUILD := $(call preset_dir,deb)
+DEB_BUILD ?= $(call preset_dir,deb)
 
 deb:
 	@./scripts/install-deps --deb
@@ -53,9 +53,7 @@ check-deb: deb
 # The web edition: `make web` builds build-web/site and serves it at
 # http://127.0.0.1:8080/ (PORT=N for another port) until Ctrl+C; `make
 # test-web` runs the browser tests. Its settings are the "web" preset.
-ifeq ($(origin WEB_BUILD),undefined)
-WEB_BUILD := $(call preset_dir,web)
-endif
+WEB_BUILD ?= $(call preset_dir,web)
 PORT ?= 8080
 # Debian's emscripten finds its JavaScript packages (acorn) there at -O2.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
