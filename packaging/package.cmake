@@ -2,20 +2,41 @@
 # icons, AppStream metainfo, copyright and changelog), and the Debian package
 # that CPack builds from it all: `make deb`.
 
-# The date of the release of PROJECT_VERSION, for the metainfo; the changelog
-# must begin with the same version.
-set(ZK_RELEASE_DATE 2026-12-25)
+# The changelog's first entry is the release of PROJECT_VERSION: it must
+# begin with that version, and its date is the metainfo's release date (and,
+# in packaging/build-deb, the package's SOURCE_DATE_EPOCH).
 file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog changelog_head LIMIT_COUNT 1)
 string(REPLACE "." "\\." version_pattern "${PROJECT_VERSION}")
 if(NOT changelog_head MATCHES "^zervokant \\(${version_pattern}\\) ")
   message(FATAL_ERROR "packaging/changelog does not begin with version ${PROJECT_VERSION}")
 endif()
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog changelog_trailer REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT changelog_trailer MATCHES ">  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "packaging/changelog: no date in the first entry's trailer line")
+endif()
+set(day ${CMAKE_MATCH_1})
+set(year ${CMAKE_MATCH_3})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${CMAKE_MATCH_2} month)
+if(month LESS 0)
+  message(FATAL_ERROR "packaging/changelog: '${CMAKE_MATCH_2}' is not a month")
+endif()
+math(EXPR month "${month} + 1")
+string(LENGTH "${day}" day_digits)
+if(day_digits EQUAL 1)
+  set(day 0${day})
+endif()
+if(month LESS 10)
+  set(month 0${month})
+endif()
+set(ZK_RELEASE_DATE ${year}-${month}-${day})
 
 # Manual pages and the changelog are installed compressed, without a time
 # stamp in the gzip header, so that the same sources give the same package.
 find_program(ZK_GZIP gzip REQUIRED)
 set(compressed "")
 foreach(pair "docs/zervokant.6;zervokant.6.gz" "docs/kestrima.prg.6;kestrima.prg.6.gz"
+             "docs/zervokant.el.6;zervokant.el.6.gz" "docs/kestrima.prg.el.6;kestrima.prg.el.6.gz"
              "packaging/changelog;changelog.gz")
   list(GET pair 0 source)
   list(GET pair 1 name)
@@ -33,6 +54,11 @@ configure_file(${PROJECT_SOURCE_DIR}/data/${app_id}.metainfo.xml.in ${PROJECT_BI
 
 install(FILES ${PROJECT_BINARY_DIR}/packaging/zervokant.6.gz ${PROJECT_BINARY_DIR}/packaging/kestrima.prg.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The Greek pages, which man shows where the language is Greek.
+foreach(page zervokant kestrima.prg)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/${page}.el.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/el/man6
+          RENAME ${page}.6.gz)
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/data/${app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/${app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/data/zervokant.svg
