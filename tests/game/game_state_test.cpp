@@ -60,7 +60,7 @@ TEST(StartGameTest, ReplayRestoresTheStartAndKeepsTheSettings) {
     start_game(g);
 
     EXPECT_EQ(current_numbers_of(g), (std::vector<int>{4, 0, 9, 1}));
-    EXPECT_EQ(current_stats_of(g), (CollectionStats{14, 3, 2, 9, 12}));
+    EXPECT_EQ(g.current_stats, (CollectionStats{14, 3, 2, 9, 12}));
     EXPECT_EQ(g.person_moves, 0);
     EXPECT_EQ(g.analyses_requested, 0);
     EXPECT_EQ(g.variant, Variant::LAST_MOVER_LOSES);

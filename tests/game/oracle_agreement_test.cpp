@@ -35,7 +35,7 @@ public:
 
         if (in_misere_endgame(g)) check_endgame_targets(g, oracle);
         check_end_checks(g, oracle);
-        if (g.current_nonzero > 0 && end_check_after_person_move(g) == TurnOutcome::COMPUTER_TO_MOVE) {
+        if (g.current_stats.nonzero > 0 && end_check_after_person_move(g) == TurnOutcome::COMPUTER_TO_MOVE) {
             for (Level level = 1; level <= 3; ++level) {
                 for (const double u : DRAWS) check_choice(g, level, u, mover_wins, winning);
             }
@@ -96,12 +96,12 @@ private:
             return;
         }
         // Level 3 always searches; the others do once few numbers are left or all are small.
-        const bool searches = level == 3 || g.current_nonzero < FEW_NUMBERS_LIMIT || g.current_max <= g.perfect_play_limit;
+        const bool searches = level == 3 || g.current_stats.nonzero < FEW_NUMBERS_LIMIT || g.current_stats.max <= g.perfect_play_limit;
         if (mover_wins && searches && !std::binary_search(winning.begin(), winning.end(), chosen)) {
             fail(g, "chose " + describe_moves({chosen}) + " but winning" + describe_moves(winning));
         }
         apply_move(g, p, chosen.new_value);
-        if (g.variant == X && g.current_nonzero == 0) fail(g, "the choice emptied the collection under x");
+        if (g.variant == X && g.current_stats.nonzero == 0) fail(g, "the choice emptied the collection under x");
     }
 
     void fail(const GameState& g, const std::string& what) {
