@@ -1,5 +1,5 @@
-// The statistics of a collection, a start a game can be played from, the level's
-// search limit, and the two resets.
+// The statistics of a collection, a start a game can be played from, and the
+// two resets.
 #include <gtest/gtest.h>
 
 #include "game/moves.h"
@@ -42,12 +42,6 @@ TEST(PlayableStartTest, AtLeastTwoNumbersThatAreNotZero) {
         g.size = c.size;
         EXPECT_EQ(is_playable_start(g), c.playable) << describe(g);
     }
-}
-
-TEST(PerfectPlayLimitTest, ByLevel) {
-    EXPECT_EQ(perfect_play_limit_for(1), 3);
-    EXPECT_EQ(perfect_play_limit_for(2), 7);
-    EXPECT_EQ(perfect_play_limit_for(3), 99);
 }
 
 TEST(StartGameTest, ReplayRestoresTheStartAndKeepsTheSettings) {

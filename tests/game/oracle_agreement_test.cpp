@@ -96,7 +96,8 @@ private:
             return;
         }
         // Level 3 always searches; the others do once few numbers are left or all are small.
-        const bool searches = level == 3 || g.current_stats.nonzero < FEW_NUMBERS_LIMIT || g.current_stats.max <= g.perfect_play_limit;
+        const bool searches =
+            level == 3 || g.current_stats.nonzero < FEW_NUMBERS_LIMIT || g.current_stats.max <= g.perfect_play_limit;
         if (mover_wins && searches && !std::binary_search(winning.begin(), winning.end(), chosen)) {
             fail(g, "chose " + describe_moves({chosen}) + " but winning" + describe_moves(winning));
         }
@@ -122,9 +123,9 @@ TEST(NimOracleTest, KnowsTheEndsOfBothVariants) {
         bool mover_wins;
     };
     const Case cases[] = {
-        {K, {0, 0}, false}, {K, {1, 0}, true}, {K, {1, 1}, false}, {K, {2, 1}, true},  {K, {3, 2, 1}, false},
-        {X, {0, 0}, true},  {X, {1, 0}, false}, {X, {1, 1}, true}, {X, {2, 0}, true},  {X, {2, 2}, false},
-        {X, {1, 1, 1}, false},
+        {K, {0, 0}, false},    {K, {1, 0}, true},  {K, {1, 1}, false},    {K, {2, 1}, true},
+        {K, {3, 2, 1}, false}, {X, {0, 0}, true},  {X, {1, 0}, false},    {X, {1, 1}, true},
+        {X, {2, 0}, true},     {X, {2, 2}, false}, {X, {1, 1, 1}, false},
     };
     for (const Case& c : cases) {
         NimOracle oracle(c.variant);
@@ -200,7 +201,50 @@ TEST(OracleAgreementTest, SampleOfLargerCollections) {
         }
     }
     EXPECT_EQ(checker.positions(), 6000);
+}
 
+// What a level changes, seen in play against the search: with three numbers
+// left, the computer wins every won position whose largest number is at most
+// the level's limit, and throws some away once the largest is one above it.
+TEST(PerfectPlayLimitTest, EachLevelPlaysPerfectlyUpToItsLimitAndNotBeyond) {
+    const struct {
+        Level level;
+        int limit;
+    } levels[] = {{1, 3}, {2, 7}, {3, MAX_NUMBER}};
+    for (const auto& [level, limit] : levels) {
+        for (const Variant v : {K, X}) {
+            NimOracle oracle(v);
+            for (int largest = limit; largest <= std::min(limit + 1, int{MAX_NUMBER}); ++largest) {
+                int won = 0;
+                int thrown_away = 0;
+                std::string first_thrown;
+                for (int b = 1; b <= largest; ++b) {
+                    for (int c = 1; c <= largest; ++c) {
+                        const GameState g = make_game(v, level, {largest, b, c});
+                        if (!oracle.mover_wins(g.current_numbers, g.size)) continue;
+                        ++won;
+                        const std::vector<Replacement> winning = oracle.winning_moves(g.current_numbers, g.size);
+                        for (const double u : DRAWS) {
+                            const Replacement chosen = choose_computer_move(g, [u] { return u; });
+                            if (std::binary_search(winning.begin(), winning.end(), chosen)) continue;
+                            if (thrown_away++ == 0) {
+                                first_thrown = describe(g) + " chose" + describe_moves({chosen}) + " with draw " +
+                                               std::to_string(u) + ", winning" + describe_moves(winning);
+                            }
+                        }
+                    }
+                }
+                ASSERT_GT(won, 0) << "level " << level << " largest " << largest;
+                if (largest == limit) {
+                    EXPECT_EQ(thrown_away, 0)
+                        << "level " << level << " at its limit " << limit << ", first " << first_thrown;
+                } else {
+                    EXPECT_GT(thrown_away, 0) << "level " << level << " played every won position with largest "
+                                              << largest << " perfectly, above its limit " << limit;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
