@@ -218,8 +218,11 @@ TEST(PerfectPlayLimitTest, EachLevelPlaysPerfectlyUpToItsLimitAndNotBeyond) {
                 int won = 0;
                 int thrown_away = 0;
                 std::string first_thrown;
-                for (int b = 1; b <= largest; ++b) {
-                    for (int c = 1; c <= largest; ++c) {
+                // The limit is about the largest number alone: the other two stay
+                // small, which keeps the search's positions few at level 3.
+                const int others_top = std::min(largest, 15);
+                for (int b = 1; b <= others_top; ++b) {
+                    for (int c = 1; c <= others_top; ++c) {
                         const GameState g = make_game(v, level, {largest, b, c});
                         if (!oracle.mover_wins(g.current_numbers, g.size)) continue;
                         ++won;
