@@ -43,11 +43,14 @@ struct GameWatch {
             if (g.current_numbers[index_of(p)] > g.start_numbers[index_of(p)])
                 fuzz_failure("a number grew", p, g.current_numbers[index_of(p)]);
         const CollectionStats s = compute_stats(g.current_numbers, g.size);
-        if (s.sum != g.current_sum) fuzz_failure("current_sum", g.current_sum, s.sum);
-        if (s.nonzero != g.current_nonzero) fuzz_failure("current_nonzero", g.current_nonzero, s.nonzero);
-        if (s.above_one != g.current_above_one) fuzz_failure("current_above_one", g.current_above_one, s.above_one);
-        if (s.max != g.current_max) fuzz_failure("current_max", g.current_max, s.max);
-        if (s.xor_all != g.current_xor) fuzz_failure("current_xor", g.current_xor, s.xor_all);
+        if (s.sum != g.current_stats.sum) fuzz_failure("current_stats.sum", g.current_stats.sum, s.sum);
+        if (s.nonzero != g.current_stats.nonzero)
+            fuzz_failure("current_stats.nonzero", g.current_stats.nonzero, s.nonzero);
+        if (s.above_one != g.current_stats.above_one)
+            fuzz_failure("current_stats.above_one", g.current_stats.above_one, s.above_one);
+        if (s.max != g.current_stats.max) fuzz_failure("current_stats.max", g.current_stats.max, s.max);
+        if (s.xor_all != g.current_stats.xor_all)
+            fuzz_failure("current_stats.xor_all", g.current_stats.xor_all, s.xor_all);
     }
 };
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The test runner behind `make test`, on small projects of its own: a failure
-# shown in full with a non-zero status, a pass in short lines, and no tests
-# at all refused.
+# shown in full with a non-zero status, skips and missing programs counted as
+# ctest counts them, a pass in short lines, and no tests at all refused.
 #   run_tests_test.sh RUN_TESTS WORK_DIR
 set -uo pipefail
 run_tests=$1 work=$2
@@ -37,18 +37,30 @@ wide=$(printf 'x%.0s' $(seq 1 120))
 # Two at a time: the failing one ends first, and the next test's start is
 # announced right after its output, which must not be taken for it.
 project failing \
-    "add_test(NAME breaks COMMAND sh -c \"echo first line; echo $wide; exit 3\")" \
+    "add_test(NAME breaks COMMAND sh -c \"echo 'first <line> & \\\"more\\\"'; echo $wide; exit 3\")" \
     'add_test(NAME passes COMMAND sleep 1)' \
     'add_test(NAME later COMMAND true)'
 run failing
 out=$work/failing.out
 [ "$status" -ne 0 ] || fail "a failing test gave status 0"
 grep -q '^FAILED breaks: Failed' "$out" || fail "no FAILED header for the failing test"
-grep -q '^first line$' "$out" || fail "the failing test's output is missing"
+grep -qx 'first <line> & "more"' "$out" || fail "the failing test's output is missing or garbled"
 grep -qx "$wide" "$out" || fail "the failing test's long line is not shown whole"
 grep -q 'passes\|later' "$out" && fail "a passing test is named"
 grep -q 'Start' "$out" && fail "another test's start is shown as the failure's output"
 tail -1 "$out" | grep -q '^2 of 3 tests passed, 1 FAILED in ' || fail "summary: $(tail -1 "$out")"
+
+# A skip code is a skip; a program that is not there is a failure, as ctest counts it.
+project unusual \
+    'add_test(NAME skips COMMAND sh -c "exit 77")' \
+    'set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)' \
+    'add_test(NAME absent COMMAND /nonexistent/program)' \
+    'add_test(NAME runs COMMAND true)'
+run unusual
+out=$work/unusual.out
+[ "$status" -ne 0 ] || fail "a missing test program gave status 0"
+grep -q '^FAILED absent: Not Run' "$out" || fail "no FAILED header for the missing program"
+tail -1 "$out" | grep -q '^1 of 3 tests passed, 1 skipped, 1 FAILED in ' || fail "summary: $(tail -1 "$out")"
 
 project passing 'add_test(NAME one COMMAND true)' 'add_test(NAME two COMMAND true)'
 run passing

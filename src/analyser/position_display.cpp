@@ -81,8 +81,8 @@ const VerdictText& words_of(const Verdict& v, Variant variant) {
 void draw_xor_bar(TextConsole& con, const GameState& g) {
     draw_grey_bar(con, g.size + 2,
                   {{2, std::string(XOR_LABEL)},
-                   {BOARD_COLUMN - 1, format_number(3, g.current_xor)},
-                   {BITS_FIRST_COLUMN, binary_fields(g.current_xor)}});
+                   {BOARD_COLUMN - 1, format_number(3, g.current_stats.xor_all)},
+                   {BITS_FIRST_COLUMN, binary_fields(g.current_stats.xor_all)}});
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ void show_position_analysis(TextConsole& con, const GameState& g) {
         con.move_cursor(board_row(p), BITS_FIRST_COLUMN);
         con.print_text(binary_fields(g.current_numbers[index_of(p)]));
         // At the end of a game there is no move to show.
-        if (g.current_nonzero > 0) draw_analysis_entry(con, p, analysis_entry(g, p));
+        if (g.current_stats.nonzero > 0) draw_analysis_entry(con, p, analysis_entry(g, p));
     }
     draw_xor_bar(con, g);
     const VerdictText& v = words_of(verdict_of(g), g.variant);

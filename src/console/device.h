@@ -10,14 +10,15 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/start_failure.h"
+#include "console/ticks.h"
 #include "console/time_of_day.h"
 
 // The most keys that wait to be taken (a whole typed line and its Enter fit):
 // the keys beyond it are dropped, so that a long paste keeps memory flat.
 inline constexpr std::size_t KEY_BUFFER_SIZE = 256;
 
-// The beep's tone: 144 cycles of the PC timer's 1193182/2048 Hz, in microseconds.
-inline constexpr std::int64_t BEEP_US = 144 * 2048 * 1'000'000LL / 1'193'182;
+// The beep's tone: 144 cycles of the PC timer's TIMER_HZ / 2048, in microseconds.
+inline constexpr std::int64_t BEEP_US = 144 * 2048 * 1'000'000LL / TIMER_HZ;
 
 // About a second of tones may wait; a beep asked for beyond that is dropped,
 // so that a paste of refused keys does not beep for hours.

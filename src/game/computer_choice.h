@@ -10,7 +10,7 @@
 
 // With fewer non-zero numbers than this the computer always searches.
 inline constexpr std::int16_t FEW_NUMBERS_LIMIT = 3;
-// Above this current_sum a random move halves the number, else takes 1 from it.
+// Above this current_stats.sum a random move halves the number, else takes 1 from it.
 inline constexpr std::int16_t HALVING_SUM_LIMIT = 20;
 
 // Needs at least one non-zero number and a position that
@@ -18,7 +18,7 @@ inline constexpr std::int16_t HALVING_SUM_LIMIT = 20;
 // `random_unit` gives uniform values in [0, 1); called once per random move.
 Replacement choose_computer_move(const GameState& g, const std::function<double()>& random_unit);
 
-// Needs current_xor not 0 outside the endgame: the first winning replacement
+// Needs current_stats.xor_all not 0 outside the endgame: the first winning replacement
 // (the lowest position).
 Replacement choose_balancing_move(const GameState& g);
 

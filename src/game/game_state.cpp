@@ -21,14 +21,7 @@ bool is_playable_start(const GameState& g) {
     return compute_stats(g.start_numbers, g.size).nonzero >= MIN_NONZERO_AT_START;
 }
 
-void assign_start_statistics(GameState& g) {
-    const CollectionStats s = compute_stats(g.start_numbers, g.size);
-    g.start_sum = s.sum;
-    g.start_nonzero = s.nonzero;
-    g.start_above_one = s.above_one;
-    g.start_max = s.max;
-    g.start_xor = s.xor_all;
-}
+void assign_start_statistics(GameState& g) { g.start_stats = compute_stats(g.start_numbers, g.size); }
 
 LevelRules rules_of_level(Level level) {
     switch (level) {
@@ -58,10 +51,6 @@ void clear_numbers(GameState& g) {
 void start_game(GameState& g) {
     g.person_moves = 0;
     for (std::int16_t p = 1; p <= g.size; ++p) g.current_numbers[index_of(p)] = g.start_numbers[index_of(p)];
-    g.current_above_one = g.start_above_one;
-    g.current_max = g.start_max;
-    g.current_nonzero = g.start_nonzero;
-    g.current_sum = g.start_sum;
-    g.current_xor = g.start_xor;
+    g.current_stats = g.start_stats;
     g.analyses_requested = 0;
 }

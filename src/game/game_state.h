@@ -28,35 +28,8 @@ enum class Variant : char {
 
 using Level = std::int16_t;  // 1 low, 2 medium, 3 perfect play
 
-struct GameState {
-    // Settings
-    Variant variant = Variant::NONE;
-    Level level = 0;
-    std::int16_t perfect_play_limit = 0;
-    std::int16_t size = 0;
-
-    // Starting collection and its statistics
-    Collection start_numbers{};
-    std::int16_t start_sum = 0;
-    std::int16_t start_nonzero = 0;
-    std::int16_t start_above_one = 0;
-    std::int16_t start_max = 0;
-    std::int16_t start_xor = 0;
-
-    // Current collection and its statistics
-    Collection current_numbers{};
-    std::int16_t current_sum = 0;
-    std::int16_t current_nonzero = 0;
-    std::int16_t current_above_one = 0;
-    std::int16_t current_max = 0;
-    std::int16_t current_xor = 0;
-
-    // Counters of one game
-    std::int16_t person_moves = 0;
-    std::int16_t analyses_requested = 0;
-};
-
-// The statistics of positions 1..size of a collection, computed afresh.
+// The five statistics of a collection: sum, how many numbers are not 0 and
+// how many are above 1, the largest number and the exclusive-or of them all.
 struct CollectionStats {
     std::int16_t sum = 0;
     std::int16_t nonzero = 0;
@@ -66,12 +39,33 @@ struct CollectionStats {
     friend bool operator==(const CollectionStats&, const CollectionStats&) = default;
 };
 
+struct GameState {
+    // Settings
+    Variant variant = Variant::NONE;
+    Level level = 0;
+    std::int16_t perfect_play_limit = 0;
+    std::int16_t size = 0;
+
+    // Starting collection and its statistics
+    Collection start_numbers{};
+    CollectionStats start_stats;
+
+    // Current collection and its statistics, kept step by step by apply_move
+    Collection current_numbers{};
+    CollectionStats current_stats;
+
+    // Counters of one game
+    std::int16_t person_moves = 0;
+    std::int16_t analyses_requested = 0;
+};
+
+// The statistics of positions 1..size of a collection, computed afresh.
 CollectionStats compute_stats(const Collection& numbers, std::int16_t size);
 
 // start_numbers hold at least MIN_NONZERO_AT_START numbers that are not 0.
 bool is_playable_start(const GameState& g);
 
-// The five starting statistics computed afresh from start_numbers.
+// start_stats computed afresh from start_numbers.
 void assign_start_statistics(GameState& g);
 
 // What a level changes: up to which largest number the computer plays

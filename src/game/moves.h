@@ -35,7 +35,7 @@ enum class TurnOutcome {
 // the largest number is searched again only when the replaced one was it.
 void apply_move(GameState& g, std::int16_t position, std::int16_t new_value);
 
-// current_max from position 1, then any strictly greater number at 2..size.
+// current_stats.max from position 1, then any strictly greater number at 2..size.
 void recompute_current_max(GameState& g);
 
 // PERSON_WON or COMPUTER_TO_MOVE; also run on the start when the computer moves first.

@@ -34,7 +34,7 @@ void print_closing_texts(TextConsole& con) {
 }
 
 bool played_a_strong_game(const GameState& g) {
-    return g.level == 3 && g.start_max >= 7 && g.start_above_one >= 3 && g.start_nonzero >= 4;
+    return g.level == 3 && g.start_stats.max >= 7 && g.start_stats.above_one >= 3 && g.start_stats.nonzero >= 4;
 }
 
 }  // namespace

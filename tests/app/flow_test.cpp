@@ -2,10 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/run_program.h"
-#include "console/cp737.h"
-#include "console/device/fake_device.h"
-#include "console/keys.h"
 #include "screens/board.h"
+#include "support/fake_console_test.h"
 
 TEST(SeedFromClock, UnitsOfTheHourTimesMinutesTimesSecondsPlusOne) {
     const struct {
@@ -29,14 +27,12 @@ TEST(SeedFromClock, UnitsOfTheHourTimesMinutesTimesSecondsPlusOne) {
 
 namespace {
 
-struct Flow : ::testing::Test {
-    FakeDevice device{TimeOfDay{21, 30, 15, 0}};
-    TextConsole con{device};
+struct Flow : FakeConsoleTest {
+    Flow() : FakeConsoleTest(TimeOfDay{21, 30, 15, 0}) {}
     GameState g;
     BoardMarks marks;
 
-    std::string row(int r) const { return cp737::to_utf8(con.screen().text(r)); }
-    bool row_blank(int r) const { return con.screen().text(r) == std::string(80, ' '); }
+    bool row_blank(int r) const { return row_cp737(r) == std::string(80, ' '); }
 
     // Runs the program until the script runs out; returns how it stopped.
     enum class End { SCRIPT_EXHAUSTED, STOPPED, HANDED_OVER };

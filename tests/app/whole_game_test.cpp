@@ -41,7 +41,7 @@ struct Played {
 // taken from the largest number.
 Replacement choose_for_person(const GameState& g) {
     if (in_misere_endgame(g)) {
-        if (g.current_above_one == 1) return misere_endgame_move(g);
+        if (g.current_stats.above_one == 1) return misere_endgame_move(g);
         for (std::int16_t p = 1; p <= g.size; ++p)
             if (g.current_numbers[index_of(p)] == 1) return {p, 0};
     }
@@ -78,7 +78,7 @@ struct Player {
 
     void check_stats() {
         const CollectionStats s = compute_stats(g.current_numbers, g.size);
-        EXPECT_EQ(s, current_stats_of(g));
+        EXPECT_EQ(s, g.current_stats);
         ++stats_checks;
     }
 

@@ -2,15 +2,13 @@
 // hold out for the last thing each frame draws, and the move mark watch.
 #include "game_driver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
 namespace game_e2e {
 
 namespace {
-
-constexpr std::string_view HEADER_LEFT = "                   Ο παίκτης που θα παίξει τελευταίος ";
-constexpr std::string_view BANNER = "═════════════════════════════════  ΖΕΡΒΟΚΑΝΤ  ══════════════════════════════════";
 
 std::string describe(const PtyProgram& p) {
     std::string s = "\n--- the screen (cursor " + std::to_string(p.cursor_row()) + "," +
@@ -43,9 +41,6 @@ std::string rows_text(const Rows& rows) {
 
 std::string cell_number(int n) { return (n < 10 ? " " : "") + std::to_string(n); }
 
-const std::string HELP_BACK = "                  Για την προηγούμενη σελίδα         πατήστε -";
-const std::string HELP_NEXT = "                  Για την επόμενη σελίδα πατήστε άλλο κουμπί.";
-
 }  // namespace
 
 std::string columns(const std::vector<std::pair<int, std::string>>& pieces) {
@@ -57,8 +52,7 @@ std::string columns(const std::vector<std::pair<int, std::string>>& pieces) {
             width = column - 1;
         }
         row += text;
-        for (char c : text)
-            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
+        width += utf8_width(text);
     }
     return row;
 }
@@ -72,11 +66,11 @@ PtyProgram::Options game_options() {
 }
 
 testing::AssertionResult shows(PtyProgram& p, const Rows& rows, Timeout timeout) {
-    return wait(p, [&] { return rows_read(p, rows); }, rows_text(rows), timeout);
+    return wait(
+        p, [&] { return rows_read(p, rows); }, rows_text(rows), timeout);
 }
 
-testing::AssertionResult shows(PtyProgram& p, const Rows& rows, int cursor_row, int cursor_column,
-                               Timeout timeout) {
+testing::AssertionResult shows(PtyProgram& p, const Rows& rows, int cursor_row, int cursor_column, Timeout timeout) {
     return wait(
         p,
         [&] {
@@ -87,124 +81,86 @@ testing::AssertionResult shows(PtyProgram& p, const Rows& rows, int cursor_row, 
         timeout);
 }
 
+testing::AssertionResult shows(PtyProgram& p, const ExpectedScreen& screen, Timeout timeout) {
+    std::string what = rows_text(screen.rows);
+    if (screen.cursor_row != 0)
+        what += "\n  cursor shown at " + std::to_string(screen.cursor_row) + "," + std::to_string(screen.cursor_column);
+    if (screen.others_blank) what += "\n  every other row blank";
+    return wait(
+        p,
+        [&] {
+            if (!rows_read(p, screen.rows)) return false;
+            if (screen.cursor_row != 0 && !(p.cursor_visible() && p.cursor_row() == screen.cursor_row &&
+                                            p.cursor_column() == screen.cursor_column))
+                return false;
+            if (!screen.others_blank) return true;
+            for (int r = 1; r <= 25; ++r) {
+                const bool named = std::any_of(screen.rows.begin(), screen.rows.end(),
+                                               [r](const auto& row) { return row.first == r; });
+                if (!named && !p.row_text(r).empty()) return false;
+            }
+            return true;
+        },
+        what, timeout);
+}
+
 testing::AssertionResult in_colors(const PtyProgram& p, int row, int first, int last, int fg, int bg, bool blink) {
     for (int c = first; c <= last; ++c) {
         const ShownCell cell = p.cell(row, c);
         if (dos_color(cell.fg) != fg || dos_color(cell.bg) != bg || cell.blink != blink)
             return testing::AssertionFailure()
-                   << "row " << row << " column " << c << " \"" << cell.text << "\" is " << dos_color(cell.fg)
-                   << " on " << dos_color(cell.bg) << (cell.blink ? " blinking" : "") << ", not " << fg << " on "
-                   << bg << (blink ? " blinking" : "");
+                   << "row " << row << " column " << c << " \"" << cell.text << "\" is " << dos_color(cell.fg) << " on "
+                   << dos_color(cell.bg) << (cell.blink ? " blinking" : "") << ", not " << fg << " on " << bg
+                   << (blink ? " blinking" : "");
     }
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult shows_title(PtyProgram& p) {
-    return shows(p, {{22, "                Για είσοδο στο παιχνίδι πατήστε άλλο κουμπί."}}, 23, 1);
-}
+testing::AssertionResult shows_title(PtyProgram& p) { return shows(p, expected_screen("title")); }
 
 testing::AssertionResult shows_help_page(PtyProgram& p, int page) {
-    // Pages 2 and 3 end alike: their last difference is row 20 (prose or blank).
-    const std::string number = "Σελίδα  " + std::to_string(page) + "/4";
-    std::function<bool()> done;
-    switch (page) {
-        case 1:
-            done = [&] {
-                return p.row_text(23) == "                  Για την επόμενη σελίδα πατήστε ένα κουμπί." &&
-                       p.cursor_row() == 24 && p.cursor_column() == 1;
-            };
-            break;
-        case 2:
-        case 3:
-            done = [&p, page] {
-                return p.row_text(20).empty() == (page == 3) && p.row_text(22) == HELP_BACK &&
-                       p.row_text(23) == HELP_NEXT && p.cursor_row() == 24 && p.cursor_column() == 1;
-            };
-            break;
-        default:
-            done = [&] {
-                return p.row_text(21) == "                  Για την προηγούμενη σελίδα          πατήστε -" &&
-                       p.row_text(22) == "                  Για είσοδο στο παιχνίδι πατήστε άλλο κουμπί." &&
-                       p.row_text(23).empty() && p.cursor_row() == 23 && p.cursor_column() == 1;
-            };
-    }
-    return wait(p, [&] { return p.row_text(1).ends_with(number) && done(); }, "help page " + number,
-                PtyProgram::DEFAULT_TIMEOUT);
+    const std::string number = std::to_string(page);
+    return shows(p, expected_screen("help_" + number, {{"page", number}}));
 }
 
-testing::AssertionResult shows_menu(PtyProgram& p) {
-    return shows(p,
-                 {{10, "     Για τερματισμό του προγράμματος οποιαδήποτε στιγμή πατήστε Ctrl + Break"},
-                  {11, "     και μετά οποιοδήποτε κουμπί."},
-                  {14, "     Πατήστε ΕΝΤΕΡ για το παιχνίδι"},
-                  {15, "         ή 1 ΕΝΤΕΡ για το πρόγραμμα ανάλυσης οποιασδήποτε θέσης ?"}},
-                 15, 67);
-}
+testing::AssertionResult shows_menu(PtyProgram& p) { return shows(p, expected_screen("menu")); }
 
-testing::AssertionResult shows_variant_question(PtyProgram& p) {
-    return shows(p, {{21, "Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό:"},
-                     {22, "ΝΑ ΧΑΝΕΙ,    πατήστε 1"},
-                     {23, "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2"}});
-}
+testing::AssertionResult shows_variant_question(PtyProgram& p) { return shows(p, expected_screen("variant_question")); }
 
-testing::AssertionResult shows_who_moves_first(PtyProgram& p) {
-    return shows(p, {{21, "Για να παίξει πρώτος ο παίκτης πατήστε 1"},
-                     {22, "                        Αλλιώς πατήστε 2"},
-                     {23, ""}});
-}
+testing::AssertionResult shows_who_moves_first(PtyProgram& p) { return shows(p, expected_screen("who_moves_first")); }
 
 testing::AssertionResult shows_number_question(PtyProgram& p, bool analysis_offered, Timeout timeout) {
-    const std::string new_game = "Αν θέλετε νέο παιχνίδι δώστε Ν";
-    Rows rows = {{21, "Δώστε τον αριθμό που θέλετε να αντικαταστήσετε ?"}};
-    if (analysis_offered) {
-        rows.push_back({22, "Αν θέλετε    ανάλυση   δώστε Α"});
-        rows.push_back({23, new_game});
-    } else {
-        rows.push_back({22, new_game});
-        rows.push_back({23, ""});
-    }
-    return shows(p, rows, 21, 50, timeout);
+    return shows(p, expected_screen(analysis_offered ? "number_question" : "number_question_without_analysis"),
+                 timeout);
 }
 
 testing::AssertionResult shows_replacement_question(PtyProgram& p, int value, Timeout timeout) {
     return shows(p,
-                 {{21, "Δώστε τον αριθμό, ο οποίος αντικαθιστά τον " + std::to_string(value) +
-                           " και που πρέπει να είναι"},
-                  {22, "από 0 μέχρι και " + std::to_string(value - 1) + " ?"}},
+                 expected_screen("replacement_question",
+                                 {{"value", std::to_string(value)}, {"below", std::to_string(value - 1)}}),
                  timeout);
 }
 
 testing::AssertionResult shows_replay_question(PtyProgram& p, Timeout timeout) {
-    return wait(
-        p,
-        [&] {
-            for (int r = 1; r <= 25; ++r) {
-                const std::string text = p.row_text(r);
-                if (r == 21 && text != "Αν θέλετε ν'αρχίσομε από την ίδια αφετηρία πατήστε 1") return false;
-                if (r == 22 && text != "                          Για νέα αφετηρία πατήστε 2") return false;
-                if (r != 21 && r != 22 && !text.empty()) return false;
-            }
-            return true;
-        },
-        "the replay question on a cleared screen", timeout);
+    return shows(p, expected_screen("replay_question"), timeout);
 }
 
 testing::AssertionResult shows_board(const PtyProgram& p, char variant, const std::vector<int>& numbers) {
-    const std::string header =
-        std::string(HEADER_LEFT) + (variant == 'x' ? "  ΧΑΝΕΙ" : "ΚΕΡΔΙΖΕΙ");
-    if (p.row_text(1) != header) return testing::AssertionFailure() << "header: " << p.row_text(1) << describe(p);
+    const int banner_row = static_cast<int>(numbers.size()) + 2;
+    const ExpectedScreen board =
+        expected_screen(variant == 'x' ? "board_x" : "board_k", {{"banner_row", std::to_string(banner_row)}});
+    if (!rows_read(p, board.rows))
+        return testing::AssertionFailure()
+               << "not the board of " << variant << ":" << rows_text(board.rows) << describe(p);
     if (auto r = in_colors(p, 1, 1, 80, 0, 7); !r) return r << " (the header bar)";
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const int row = static_cast<int>(i) + 2;
         const std::string shown = p.cell(row, 40).text + p.cell(row, 41).text;
         if (shown != cell_number(numbers[i]))
-            return testing::AssertionFailure() << "row " << row << " shows \"" << shown << "\", not " << numbers[i]
-                                               << describe(p);
+            return testing::AssertionFailure()
+                   << "row " << row << " shows \"" << shown << "\", not " << numbers[i] << describe(p);
         if (auto r = in_colors(p, row, 40, 41, 0, 7); !r) return r;
     }
-    const int banner_row = static_cast<int>(numbers.size()) + 2;
-    if (p.row_text(banner_row) != BANNER)
-        return testing::AssertionFailure() << "no banner on row " << banner_row << describe(p);
     return in_colors(p, banner_row, 1, 80, 0, 7);
 }
 
@@ -219,20 +175,14 @@ void go_to_setup(PtyProgram& p) {
 void answer_setup(PtyProgram& p, const Setup& setup) {
     ASSERT_TRUE(shows_variant_question(p));
     p.send(setup.variant == 'x' ? "1" : "2");
-    ASSERT_TRUE(shows(p, {{21, "Για χαμηλή στάθμη, πατήστε 1"},
-                          {22, "Για μεσαία,        πατήστε 2"},
-                          {23, "Για υψηλή,         πατήστε 3"}}));
+    ASSERT_TRUE(shows(p, expected_screen("level_question")));
     p.send(std::string(1, setup.level));
-    ASSERT_TRUE(shows(p, {{21, "Πόσους αριθμούς θέλετε να περιέχει η συλλογή αφετηρίας;"}, {22, "Από 2 μέχρι 18?"}},
-                      22, 17));
+    ASSERT_TRUE(shows(p, expected_screen("size_question")));
     p.send(std::to_string(setup.numbers.size()) + "\r");
-    ASSERT_TRUE(shows(p, {{21, "Αν θέλετε το παιχνίδι να αρχίσει από τυχαία αφετηρία, πατήστε 1"},
-                          {22, std::string(47, ' ') + "Αλλιώς πατήστε 2"}}));
+    ASSERT_TRUE(shows(p, expected_screen("random_start_question")));
     p.send("2");
     for (std::size_t i = 0; i < setup.numbers.size(); ++i) {
-        const std::string position = std::to_string(i + 1);
-        ASSERT_TRUE(shows(p, {{21, ""}, {22, "Αριθμός " + position + " ( Από 0 μέχρι 99 ) ?"}}, 22,
-                          31 + static_cast<int>(position.size())));
+        ASSERT_TRUE(shows(p, expected_screen("number_entry", {{"position", std::to_string(i + 1)}})));
         p.send(std::to_string(setup.numbers[i]) + "\r");
     }
     ASSERT_TRUE(shows_who_moves_first(p));
@@ -241,12 +191,10 @@ void answer_setup(PtyProgram& p, const Setup& setup) {
 
 void enter_analyser_position(PtyProgram& p, const std::vector<int>& numbers) {
     p.send("2");
-    ASSERT_TRUE(shows(p, {{21, "Πόσους αριθμούς έχει η θέση που θέλετε να αναλύσετε;"}, {22, "Από 1 μέχρι 18?"}},
-                      22, 17));
+    ASSERT_TRUE(shows(p, expected_screen("analyser_size_question")));
     p.send(std::to_string(numbers.size()) + "\r");
     for (std::size_t i = 0; i < numbers.size(); ++i) {
-        const std::string place = std::to_string(i + 1);
-        ASSERT_TRUE(shows(p, {{22, "Αριθμός " + place + " ( Από 0 μέχρι 99 ) ?"}}, 22, 31 + static_cast<int>(place.size())));
+        ASSERT_TRUE(shows(p, expected_screen("analyser_number_entry", {{"position", std::to_string(i + 1)}})));
         p.send(std::to_string(numbers[i]) + "\r");
     }
 }

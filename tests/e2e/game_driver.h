@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "expected_screens.h"
 #include "pty_harness.h"
 #include "terminal_checks.h"
 
@@ -25,12 +26,13 @@ std::string built(std::string_view name);
 // The game on an 80x25 terminal.
 PtyProgram::Options game_options();
 
-// Rows of the screen as the player reads them (trailing blanks dropped).
-using Rows = std::vector<std::pair<int, std::string>>;
-
 // A row as the player reads it, built from texts at their columns (UTF-8,
 // one character a column), e.g. columns({{40, " 7"}, {43, "->  4"}}).
 std::string columns(const std::vector<std::pair<int, std::string>>& pieces);
+
+// Waits until the screen shows all that `screen` says; on failure says what it shows.
+testing::AssertionResult shows(PtyProgram& p, const ExpectedScreen& screen,
+                               Timeout timeout = PtyProgram::DEFAULT_TIMEOUT);
 
 // Waits until every row reads as given; on failure says what the screen shows.
 testing::AssertionResult shows(PtyProgram& p, const Rows& rows, Timeout timeout = PtyProgram::DEFAULT_TIMEOUT);

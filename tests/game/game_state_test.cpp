@@ -1,5 +1,5 @@
-// The statistics of a collection, a start a game can be played from, the level's
-// search limit, and the two resets.
+// The statistics of a collection, a start a game can be played from, and the
+// two resets.
 #include <gtest/gtest.h>
 
 #include "game/moves.h"
@@ -44,12 +44,6 @@ TEST(PlayableStartTest, AtLeastTwoNumbersThatAreNotZero) {
     }
 }
 
-TEST(PerfectPlayLimitTest, ByLevel) {
-    EXPECT_EQ(perfect_play_limit_for(1), 3);
-    EXPECT_EQ(perfect_play_limit_for(2), 7);
-    EXPECT_EQ(perfect_play_limit_for(3), 99);
-}
-
 TEST(StartGameTest, ReplayRestoresTheStartAndKeepsTheSettings) {
     GameState g = make_game(Variant::LAST_MOVER_LOSES, 2, {4, 0, 9, 1});
     apply_move(g, 3, 0);
@@ -60,7 +54,7 @@ TEST(StartGameTest, ReplayRestoresTheStartAndKeepsTheSettings) {
     start_game(g);
 
     EXPECT_EQ(current_numbers_of(g), (std::vector<int>{4, 0, 9, 1}));
-    EXPECT_EQ(current_stats_of(g), (CollectionStats{14, 3, 2, 9, 12}));
+    EXPECT_EQ(g.current_stats, (CollectionStats{14, 3, 2, 9, 12}));
     EXPECT_EQ(g.person_moves, 0);
     EXPECT_EQ(g.analyses_requested, 0);
     EXPECT_EQ(g.variant, Variant::LAST_MOVER_LOSES);

@@ -21,9 +21,9 @@ TEST(ApplyMoveTest, CountsChangeOnlyWhenTheNumberCrossesTheirBounds) {
     const CountCase cases[] = {{5, 0, -1, -1}, {2, 1, 0, -1}, {1, 0, -1, 0}, {9, 4, 0, 0}, {2, 0, -1, -1}};
     for (const CountCase& c : cases) {
         GameState g = make_game(Variant::LAST_MOVER_WINS, 3, {3, c.old_value, 8});
-        const CollectionStats before = current_stats_of(g);
+        const CollectionStats before = g.current_stats;
         apply_move(g, 2, static_cast<std::int16_t>(c.new_value));
-        const CollectionStats after = current_stats_of(g);
+        const CollectionStats after = g.current_stats;
         SCOPED_TRACE(std::to_string(c.old_value) + " -> " + std::to_string(c.new_value));
         EXPECT_EQ(g.current_numbers[2], c.new_value);
         EXPECT_EQ(after.nonzero - before.nonzero, c.nonzero_change);
@@ -35,9 +35,9 @@ TEST(ApplyMoveTest, CountsChangeOnlyWhenTheNumberCrossesTheirBounds) {
 TEST(ApplyMoveTest, LargestNumberStaysWhileAnotherPositionHoldsIt) {
     GameState g = make_game(Variant::LAST_MOVER_WINS, 3, {7, 3, 7});
     apply_move(g, 1, 2);
-    EXPECT_EQ(g.current_max, 7);
+    EXPECT_EQ(g.current_stats.max, 7);
     apply_move(g, 3, 2);
-    EXPECT_EQ(g.current_max, 3);
+    EXPECT_EQ(g.current_stats.max, 3);
 }
 
 TEST(RecomputeCurrentMaxTest, FindsTheLargestAtAnyPosition) {
@@ -45,9 +45,9 @@ TEST(RecomputeCurrentMaxTest, FindsTheLargestAtAnyPosition) {
         {{9, 0, 0}, 9}, {{0, 0, 4}, 4}, {{0, 5, 2, 5}, 5}, {{0, 0}, 0}, {{1, 3, 2}, 3}};
     for (const auto& [numbers, largest] : cases) {
         GameState g = make_game(Variant::LAST_MOVER_WINS, 3, numbers);
-        g.current_max = -1;
+        g.current_stats.max = -1;
         recompute_current_max(g);
-        EXPECT_EQ(g.current_max, largest) << describe(g);
+        EXPECT_EQ(g.current_stats.max, largest) << describe(g);
     }
 }
 
@@ -63,8 +63,8 @@ TEST(ApplyMoveTest, StatisticsStayEqualToAFreshCountThroughWholeGames) {
         std::vector<int> numbers(static_cast<std::size_t>(size));
         for (int& n : numbers) n = static_cast<int>(rng() % static_cast<unsigned>(top + 1));
         GameState g = make_game(Variant::LAST_MOVER_WINS, 3, numbers);
-        ASSERT_EQ(current_stats_of(g), compute_stats(g.current_numbers, g.size));
-        while (g.current_nonzero > 0) {
+        ASSERT_EQ(g.current_stats, compute_stats(g.current_numbers, g.size));
+        while (g.current_stats.nonzero > 0) {
             std::int16_t p = 0;
             do p = static_cast<std::int16_t>(1 + rng() % static_cast<unsigned>(size));
             while (g.current_numbers[index_of(p)] == 0);
@@ -72,7 +72,7 @@ TEST(ApplyMoveTest, StatisticsStayEqualToAFreshCountThroughWholeGames) {
             const auto new_value = static_cast<std::int16_t>(rng() % old_value);
             apply_move(g, p, new_value);
             ++moves_checked;
-            ASSERT_EQ(current_stats_of(g), compute_stats(g.current_numbers, g.size))
+            ASSERT_EQ(g.current_stats, compute_stats(g.current_numbers, g.size))
                 << "game " << game << " after position " << p << " -> " << new_value << ": " << describe(g);
         }
     }
@@ -148,7 +148,7 @@ TEST(EndCheckTest, ComputerFirstOnTwoOnesTakesOneAndWinsUnderLastMoverLoses) {
     const Replacement move = choose_computer_move(g, draws.source());
     EXPECT_EQ(move.new_value, 0);
     apply_move(g, move.position, move.new_value);
-    EXPECT_EQ(g.current_sum, 1);
+    EXPECT_EQ(g.current_stats.sum, 1);
     EXPECT_EQ(end_check_after_computer_move(g), COMPUTER_WON);
 }
 

@@ -35,7 +35,7 @@ public:
 
         if (in_misere_endgame(g)) check_endgame_targets(g, oracle);
         check_end_checks(g, oracle);
-        if (g.current_nonzero > 0 && end_check_after_person_move(g) == TurnOutcome::COMPUTER_TO_MOVE) {
+        if (g.current_stats.nonzero > 0 && end_check_after_person_move(g) == TurnOutcome::COMPUTER_TO_MOVE) {
             for (Level level = 1; level <= 3; ++level) {
                 for (const double u : DRAWS) check_choice(g, level, u, mover_wins, winning);
             }
@@ -96,12 +96,13 @@ private:
             return;
         }
         // Level 3 always searches; the others do once few numbers are left or all are small.
-        const bool searches = level == 3 || g.current_nonzero < FEW_NUMBERS_LIMIT || g.current_max <= g.perfect_play_limit;
+        const bool searches =
+            level == 3 || g.current_stats.nonzero < FEW_NUMBERS_LIMIT || g.current_stats.max <= g.perfect_play_limit;
         if (mover_wins && searches && !std::binary_search(winning.begin(), winning.end(), chosen)) {
             fail(g, "chose " + describe_moves({chosen}) + " but winning" + describe_moves(winning));
         }
         apply_move(g, p, chosen.new_value);
-        if (g.variant == X && g.current_nonzero == 0) fail(g, "the choice emptied the collection under x");
+        if (g.variant == X && g.current_stats.nonzero == 0) fail(g, "the choice emptied the collection under x");
     }
 
     void fail(const GameState& g, const std::string& what) {
@@ -122,9 +123,9 @@ TEST(NimOracleTest, KnowsTheEndsOfBothVariants) {
         bool mover_wins;
     };
     const Case cases[] = {
-        {K, {0, 0}, false}, {K, {1, 0}, true}, {K, {1, 1}, false}, {K, {2, 1}, true},  {K, {3, 2, 1}, false},
-        {X, {0, 0}, true},  {X, {1, 0}, false}, {X, {1, 1}, true}, {X, {2, 0}, true},  {X, {2, 2}, false},
-        {X, {1, 1, 1}, false},
+        {K, {0, 0}, false},    {K, {1, 0}, true},  {K, {1, 1}, false},    {K, {2, 1}, true},
+        {K, {3, 2, 1}, false}, {X, {0, 0}, true},  {X, {1, 0}, false},    {X, {1, 1}, true},
+        {X, {2, 0}, true},     {X, {2, 2}, false}, {X, {1, 1, 1}, false},
     };
     for (const Case& c : cases) {
         NimOracle oracle(c.variant);
@@ -200,7 +201,53 @@ TEST(OracleAgreementTest, SampleOfLargerCollections) {
         }
     }
     EXPECT_EQ(checker.positions(), 6000);
+}
 
+// What a level changes, seen in play against the search: with three numbers
+// left, the computer wins every won position whose largest number is at most
+// the level's limit, and throws some away once the largest is one above it.
+TEST(PerfectPlayLimitTest, EachLevelPlaysPerfectlyUpToItsLimitAndNotBeyond) {
+    const struct {
+        Level level;
+        int limit;
+    } levels[] = {{1, 3}, {2, 7}, {3, MAX_NUMBER}};
+    for (const auto& [level, limit] : levels) {
+        for (const Variant v : {K, X}) {
+            NimOracle oracle(v);
+            for (int largest = limit; largest <= std::min(limit + 1, int{MAX_NUMBER}); ++largest) {
+                int won = 0;
+                int thrown_away = 0;
+                std::string first_thrown;
+                // The limit is about the largest number alone: the other two stay
+                // small, which keeps the search's positions few at level 3.
+                const int others_top = std::min(largest, 15);
+                for (int b = 1; b <= others_top; ++b) {
+                    for (int c = 1; c <= others_top; ++c) {
+                        const GameState g = make_game(v, level, {largest, b, c});
+                        if (!oracle.mover_wins(g.current_numbers, g.size)) continue;
+                        ++won;
+                        const std::vector<Replacement> winning = oracle.winning_moves(g.current_numbers, g.size);
+                        for (const double u : DRAWS) {
+                            const Replacement chosen = choose_computer_move(g, [u] { return u; });
+                            if (std::binary_search(winning.begin(), winning.end(), chosen)) continue;
+                            if (thrown_away++ == 0) {
+                                first_thrown = describe(g) + " chose" + describe_moves({chosen}) + " with draw " +
+                                               std::to_string(u) + ", winning" + describe_moves(winning);
+                            }
+                        }
+                    }
+                }
+                ASSERT_GT(won, 0) << "level " << level << " largest " << largest;
+                if (largest == limit) {
+                    EXPECT_EQ(thrown_away, 0)
+                        << "level " << level << " at its limit " << limit << ", first " << first_thrown;
+                } else {
+                    EXPECT_GT(thrown_away, 0) << "level " << level << " played every won position with largest "
+                                              << largest << " perfectly, above its limit " << limit;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

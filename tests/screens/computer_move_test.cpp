@@ -109,7 +109,7 @@ TEST_F(ComputerMove, LeavesItsMarkerAtTheLeftAndTheNewValueOnTheBoard) {
         EXPECT_EQ(marks.mark_row, r);
         EXPECT_FALSE(con.screen().cursor_visible);
         EXPECT_EQ(g.current_numbers[index_of(c.position)], c.new_value);
-        EXPECT_EQ(current_stats_of(g), compute_stats(g.current_numbers, g.size));
+        EXPECT_EQ(g.current_stats, compute_stats(g.current_numbers, g.size));
         // The rows of the other numbers are as the board drew them.
         EXPECT_EQ(row(2, 1, 39), std::string(39, ' '));
         EXPECT_EQ(con.screen().text(static_cast<int>(c.numbers.size()) + 2), std::string(BANNER_LINE));

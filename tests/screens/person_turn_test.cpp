@@ -64,7 +64,7 @@ TEST_F(PersonTurn, AnswerSelectsTheLowestPositionHoldingItsRoundedValue) {
         device.type_line("0");
         EXPECT_EQ(person_turn(con, g, marks), PersonTurnResult::PERSON_MOVED) << c.answer;
         EXPECT_EQ(g.current_numbers[index_of(c.position)], 0) << c.answer;
-        EXPECT_EQ(g.current_sum, 45 - c.value) << c.answer;
+        EXPECT_EQ(g.current_stats.sum, 45 - c.value) << c.answer;
         EXPECT_EQ(row(c.position + 1, 40, 41), " 0") << c.answer;
         EXPECT_TRUE(colours(c.position + 1, 40, 41, 0, 7)) << c.answer;
         EXPECT_EQ(marks.mark_row, c.position + 1) << c.answer;
@@ -86,7 +86,7 @@ TEST_F(PersonTurn, RefusedAnswersBeepOnceAndAskAgain) {
         expect_number_question(con.screen(), true);
         EXPECT_EQ(g.person_moves, 0) << answer;
         EXPECT_EQ(g.analyses_requested, 0) << answer;
-        EXPECT_EQ(g.current_sum, 31) << answer;
+        EXPECT_EQ(g.current_stats.sum, 31) << answer;
         EXPECT_EQ(row(2, 1, 80), padded(std::string(39, ' ') + "12")) << answer;
     }
 }
@@ -136,7 +136,7 @@ TEST_F(PersonTurn, AnalysisThenAMoveInTheSameTurn) {
     EXPECT_EQ(person_turn(con, g, marks), PersonTurnResult::PERSON_MOVED);
     EXPECT_EQ(g.analyses_requested, 1);
     EXPECT_EQ(g.current_numbers[1], 1);
-    EXPECT_EQ(g.current_xor, 0);
+    EXPECT_EQ(g.current_stats.xor_all, 0);
     EXPECT_TRUE(device.beeps().empty());
 }
 
@@ -145,7 +145,7 @@ TEST_F(PersonTurn, ChoosingA1ReplacesItBy0WithoutAQuestion) {
     device.type_line("1");
     EXPECT_EQ(person_turn(con, g, marks), PersonTurnResult::PERSON_MOVED);
     EXPECT_EQ(g.current_numbers[2], 0);
-    EXPECT_EQ(g.current_nonzero, 1);
+    EXPECT_EQ(g.current_stats.nonzero, 1);
     EXPECT_EQ(row(3, 40, 41), " 0");
     for (int r = 21; r <= 23; ++r) EXPECT_EQ(row(r), BLANK_ROW);
 }

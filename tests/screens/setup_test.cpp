@@ -215,8 +215,7 @@ TEST_F(Setup, HandEntryRefusesNumbersOutsideZeroTo99AndCountsTheStart) {
         ASSERT_TRUE(run());
         EXPECT_EQ(start_numbers(), c.numbers);
         EXPECT_EQ(beeps() - beeps_before, c.beeps);
-        EXPECT_EQ(CollectionStats({g.start_sum, g.start_nonzero, g.start_above_one, g.start_max, g.start_xor}),
-                  c.stats);
+        EXPECT_EQ(g.start_stats, c.stats);
         for (std::int16_t p = 4; p <= MAX_SIZE; ++p) {
             EXPECT_EQ(g.start_numbers[index_of(p)], 0);
             EXPECT_EQ(g.current_numbers[index_of(p)], 0);
@@ -252,11 +251,11 @@ TEST_F(Setup, AFailedPassIsTakenAgainFromPositionOneUntilTwoAreNonZero) {
     ASSERT_TRUE(run());
     EXPECT_EQ(beeps(), 2);
     EXPECT_EQ(start_numbers(), (std::vector<int>{2, 3, 0}));
-    EXPECT_EQ(g.start_nonzero, 2);
-    EXPECT_EQ(g.start_above_one, 2);
-    EXPECT_EQ(g.start_max, 3);
-    EXPECT_EQ(g.start_sum, 5);
-    EXPECT_EQ(g.start_xor, 1);
+    EXPECT_EQ(g.start_stats.nonzero, 2);
+    EXPECT_EQ(g.start_stats.above_one, 2);
+    EXPECT_EQ(g.start_stats.max, 3);
+    EXPECT_EQ(g.start_stats.sum, 5);
+    EXPECT_EQ(g.start_stats.xor_all, 1);
     // The message went with the first number of the new pass; the last pass is on the board.
     expect_rows_blank(21, 23);
     EXPECT_EQ(row(2, 40, 41), " 2");
@@ -289,9 +288,8 @@ TEST_F(Setup, RandomStartDrawsEveryNumberInTheLevelsRangeAndShowsNothing) {
                 lowest = std::min(lowest, n);
                 highest = std::max(highest, n);
             }
-            EXPECT_EQ(g.start_nonzero, 18);
-            EXPECT_EQ(CollectionStats({g.start_sum, g.start_nonzero, g.start_above_one, g.start_max, g.start_xor}),
-                      compute_stats(g.start_numbers, g.size));
+            EXPECT_EQ(g.start_stats.nonzero, 18);
+            EXPECT_EQ(g.start_stats, compute_stats(g.start_numbers, g.size));
             // Only the questions were ever shown; the board comes later.
             for (std::size_t f = first_frame; f < device.frames().size(); ++f) {
                 for (int r = 1; r <= 20; ++r) ASSERT_EQ(device.frames()[f].text(r), BLANK_ROW);

@@ -1,6 +1,5 @@
 // Shared by the tests and the benchmarks: a game started from a list of
-// numbers, as a completed setup and start_game leave it, and the current
-// statistics as one value to compare with a fresh count.
+// numbers, as a completed setup and start_game leave it.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +24,3 @@ inline GameState make_game(Variant variant, Level level, const std::vector<int>&
     return g;
 }
 
-// The five current statistics as apply_move keeps them.
-inline CollectionStats current_stats_of(const GameState& g) {
-    return {g.current_sum, g.current_nonzero, g.current_above_one, g.current_max, g.current_xor};
-}

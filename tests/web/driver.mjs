@@ -1,10 +1,68 @@
 // Playing the game in the page as a person does: its screens recognised
 // whole through the row elements, answers typed, the move marks followed
 // frame by frame.
+import { readFileSync } from "node:fs";
 import { rows, state, type, sleep } from "./harness.mjs";
 
-export const BANNER = "═════════════════════════════════  ΖΕΡΒΟΚΑΝΤ  ══════════════════════════════════";
-const HEADER_LEFT = "                   Ο παίκτης που θα παίξει τελευταίος ";
+// The expected screens' file, which the terminal edition's driver reads too:
+// its texts ("define") and, by name, each screen's lines with the texts put in.
+function readScreens(file) {
+  const texts = {};
+  const screens = {};
+  let lines;
+  for (const line of readFileSync(file, "utf8").split("\n")) {
+    if (line === "" || line.startsWith("#")) continue;
+    if (line.startsWith("define ")) {
+      const bar = line.indexOf("|");
+      texts[line.slice(7, bar)] = line.slice(bar + 1);
+    } else if (line.startsWith("[")) {
+      lines = screens[line.slice(1, line.indexOf("]"))] = [];
+    } else if (lines) {
+      lines.push(line);
+    }
+  }
+  for (const name of Object.keys(screens)) screens[name] = screens[name].map((l) => fill(l, texts, false, name));
+  return { texts, screens };
+}
+
+// Every "{name}" that `values` holds replaced by its value; any other left, or
+// an error when `all` must be filled.
+function fill(line, values, all, where) {
+  return line.replace(/\{([^}]*)\}/g, (blank, name) => {
+    if (name in values) return String(values[name]);
+    if (all) throw new Error(`no value for ${blank} in screen ${where}`);
+    return blank;
+  });
+}
+
+const SCREENS = readScreens(new URL("../data/screens.txt", import.meta.url));
+
+// The screen `name` with the test's values in its blanks: { rows: { row: text },
+// cursor: "row column" or undefined }; every row when the others are blank.
+export function expectedScreen(name, values = {}) {
+  const lines = SCREENS.screens[name];
+  if (!lines) throw new Error(`no screen ${name} in the expected screens`);
+  const expected = {};
+  let cursor;
+  let othersBlank = false;
+  for (const line of lines.map((l) => fill(l, values, true, name))) {
+    if (line === "others blank") othersBlank = true;
+    else if (line.startsWith("cursor ")) cursor = line.slice(7).split(" ");
+    else expected[Number(line.slice(0, line.indexOf("|")))] = line.slice(line.indexOf("|") + 1).trimEnd();
+  }
+  // "after": two columns past that row's text.
+  if (cursor && cursor[1] === "after") cursor[1] = String([...expected[cursor[0]]].length + 2);
+  if (othersBlank) for (let r = 1; r <= 25; ++r) expected[r] ??= "";
+  return { rows: expected, cursor: cursor && cursor.join(" ") };
+}
+
+// Waits until the screen shows all that the expected screen `name` says.
+export function showsScreen(page, name, values = {}, { timeout } = {}) {
+  const { rows: expected, cursor } = expectedScreen(name, values);
+  return shows(page, expected, { cursor, timeout });
+}
+
+export const BANNER = SCREENS.texts.banner;
 
 // A row as the person reads it, from texts at their columns:
 // columns([40, " 7"], [43, "->  4"]).
@@ -35,81 +93,31 @@ export async function shows(page, expected, { cursor, timeout = 5000 } = {}) {
   }
 }
 
-export const TITLE = {
-  7: "                   ╔════════════════════════════════════╗",
-  8: "                   ║             ΖΕΡΒΟΚΑΝΤ              ║",
-  9: "                   ╚════════════════════════════════════╝",
-  15: BANNER,
-  20: "                        Για οδηγίες πατήστε <ENTER>.",
-  22: "                Για είσοδο στο παιχνίδι πατήστε άλλο κουμπί.",
-};
+export const TITLE = expectedScreen("title").rows;
 
-export const showsTitle = (page) => shows(page, TITLE, { cursor: "23 1" });
+export const showsTitle = (page) => showsScreen(page, "title");
 
-export async function showsHelpPage(page, number) {
-  const last = number === 4 ? { 22: "                  Για είσοδο στο παιχνίδι πατήστε άλλο κουμπί." } : {};
-  await shows(page, last, { cursor: number === 4 ? "23 1" : "24 1" });
-  const deadline = Date.now() + 5000;
-  while (!(await rows(page))[0].trimEnd().endsWith(`Σελίδα  ${number}/4`)) {
-    if (Date.now() > deadline) throw new Error(`no help page ${number}${describe(await rows(page), "")}`);
-    await sleep(15);
-  }
-}
+export const showsHelpPage = (page, number) => showsScreen(page, `help_${number}`, { page: number });
 
-export const showsMenu = (page) =>
-  shows(
-    page,
-    {
-      10: "     Για τερματισμό του προγράμματος οποιαδήποτε στιγμή πατήστε Ctrl + Break",
-      11: "     και μετά οποιοδήποτε κουμπί.",
-      14: "     Πατήστε ΕΝΤΕΡ για το παιχνίδι",
-      15: "         ή 1 ΕΝΤΕΡ για το πρόγραμμα ανάλυσης οποιασδήποτε θέσης ?",
-    },
-    { cursor: "15 67" },
-  );
+export const showsMenu = (page) => showsScreen(page, "menu");
 
-export const VARIANT_QUESTION = {
-  21: "Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό:",
-  22: "ΝΑ ΧΑΝΕΙ,    πατήστε 1",
-  23: "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2",
-};
-export const showsVariantQuestion = (page) => shows(page, VARIANT_QUESTION);
+export const VARIANT_QUESTION = expectedScreen("variant_question").rows;
+export const showsVariantQuestion = (page) => showsScreen(page, "variant_question");
 
-export const showsWhoMovesFirst = (page, timeout) =>
-  shows(page, { 21: "Για να παίξει πρώτος ο παίκτης πατήστε 1", 22: "                        Αλλιώς πατήστε 2", 23: "" }, { timeout });
+export const showsWhoMovesFirst = (page, timeout) => showsScreen(page, "who_moves_first", {}, { timeout });
 
-export function showsNumberQuestion(page, analysisOffered = true, timeout = 9000) {
-  const newGame = "Αν θέλετε νέο παιχνίδι δώστε Ν";
-  const expected = { 21: "Δώστε τον αριθμό που θέλετε να αντικαταστήσετε ?" };
-  if (analysisOffered) Object.assign(expected, { 22: "Αν θέλετε    ανάλυση   δώστε Α", 23: newGame });
-  else Object.assign(expected, { 22: newGame, 23: "" });
-  return shows(page, expected, { cursor: "21 50", timeout });
-}
+export const showsNumberQuestion = (page, analysisOffered = true, timeout = 9000) =>
+  showsScreen(page, analysisOffered ? "number_question" : "number_question_without_analysis", {}, { timeout });
 
 export const showsReplacementQuestion = (page, value, timeout = 9000) =>
-  shows(
-    page,
-    {
-      21: `Δώστε τον αριθμό, ο οποίος αντικαθιστά τον ${value} και που πρέπει να είναι`,
-      22: `από 0 μέχρι και ${value - 1} ?`,
-    },
-    { timeout },
-  );
+  showsScreen(page, "replacement_question", { value, below: value - 1 }, { timeout });
 
-export async function showsReplayQuestion(page, timeout = 9000) {
-  const expected = {};
-  for (let r = 1; r <= 25; ++r) expected[r] = "";
-  expected[21] = "Αν θέλετε ν'αρχίσομε από την ίδια αφετηρία πατήστε 1";
-  expected[22] = "                          Για νέα αφετηρία πατήστε 2";
-  await shows(page, expected, { timeout });
-}
+export const showsReplayQuestion = (page, timeout = 9000) => showsScreen(page, "replay_question", {}, { timeout });
 
 // The board of variant "k" or "x": header bar, the numbers in column 40-41
 // and the banner under them.
 export async function showsBoard(page, variant, numbers) {
-  const expected = { 1: HEADER_LEFT + (variant === "x" ? "  ΧΑΝΕΙ" : "ΚΕΡΔΙΖΕΙ") };
-  expected[numbers.length + 2] = BANNER;
-  await shows(page, expected);
+  await showsScreen(page, variant === "x" ? "board_x" : "board_k", { banner_row: numbers.length + 2 });
   const shown = await rows(page);
   numbers.forEach((n, i) => {
     const cells = shown[i + 1].slice(39, 41);
@@ -130,22 +138,14 @@ export async function goToSetup(page) {
 export async function answerSetup(page, { variant, level = "3", numbers }) {
   await showsVariantQuestion(page);
   await type(page, variant === "x" ? "1" : "2");
-  await shows(page, {
-    21: "Για χαμηλή στάθμη, πατήστε 1",
-    22: "Για μεσαία,        πατήστε 2",
-    23: "Για υψηλή,         πατήστε 3",
-  });
+  await showsScreen(page, "level_question");
   await type(page, level);
-  await shows(page, { 21: "Πόσους αριθμούς θέλετε να περιέχει η συλλογή αφετηρίας;", 22: "Από 2 μέχρι 18?" }, { cursor: "22 17" });
+  await showsScreen(page, "size_question");
   await type(page, `${numbers.length}\r`);
-  await shows(page, {
-    21: "Αν θέλετε το παιχνίδι να αρχίσει από τυχαία αφετηρία, πατήστε 1",
-    22: `${" ".repeat(47)}Αλλιώς πατήστε 2`,
-  });
+  await showsScreen(page, "random_start_question");
   await type(page, "2");
   for (let i = 0; i < numbers.length; ++i) {
-    const position = String(i + 1);
-    await shows(page, { 21: "", 22: `Αριθμός ${position} ( Από 0 μέχρι 99 ) ?` }, { cursor: `22 ${31 + position.length}` });
+    await showsScreen(page, "number_entry", { position: i + 1 });
     await type(page, `${numbers[i]}\r`);
   }
   await showsWhoMovesFirst(page);
