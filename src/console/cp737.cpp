@@ -38,4 +38,36 @@ std::string to_utf8(std::string_view text) {
     return out;
 }
 
+std::optional<std::uint8_t> iso8859_7_from_unicode(char32_t cp) {
+    if (cp < 0x80) return static_cast<std::uint8_t>(cp);
+    // Tonos, the accented capitals and the Greek block lie in one run, at a
+    // fixed distance from Unicode; U+03A2 has no letter in either.
+    if (cp >= 0x0384 && cp <= 0x03CE && cp != 0x038B && cp != 0x038D && cp != 0x03A2)
+        return static_cast<std::uint8_t>(cp - 0x02D0);
+    // The Latin-1 symbols the codeset keeps in their places.
+    switch (cp) {
+        case 0x00A0: case 0x00A3: case 0x00A6: case 0x00A7: case 0x00A8: case 0x00A9: case 0x00AB:
+        case 0x00AC: case 0x00AD: case 0x00B0: case 0x00B1: case 0x00B2: case 0x00B3: case 0x00B7:
+        case 0x00BB: case 0x00BD:
+            return static_cast<std::uint8_t>(cp);
+        case 0x2015: return 0xAF;
+        case 0x2018: return 0xA1;
+        case 0x2019: return 0xA2;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<std::uint8_t> to_iso8859_7(std::uint8_t ch) {
+    if (ch < 0x80) return ch;
+    return iso8859_7_from_unicode(TO_UNICODE[ch]);
+}
+
+std::optional<std::uint8_t> from_iso8859_7(std::uint8_t byte) {
+    if (byte < 0x80) return byte;
+    if (byte < 0xA0) return std::nullopt;
+    for (unsigned i = 0x80; i < 256; ++i)
+        if (to_iso8859_7(static_cast<std::uint8_t>(i)) == byte) return static_cast<std::uint8_t>(i);
+    return std::nullopt;
+}
+
 }  // namespace cp737
