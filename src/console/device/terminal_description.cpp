@@ -113,8 +113,8 @@ std::variant<TerminalDescription, std::string> describe_terminal() {
     if (term == nullptr || *term == '\0' || std::string_view(term) == "dumb") {
         const std::string el = term == nullptr ? "TERM χωρίς τιμή" : *term == '\0' ? "TERM κενό" : "TERM=dumb";
         const std::string en = term == nullptr ? "TERM unset" : *term == '\0' ? "TERM empty" : "TERM=dumb";
-        return "το τερματικό (" + el + ") δεν έχει θέση δρομέα, που χρειάζεται η οθόνη.\n" +
-               "the terminal (" + en + ") has no cursor addressing, which the screen needs.";
+        return "το τερματικό (" + el + ") δεν έχει θέση δρομέα.\n" +
+               "the terminal (" + en + ") has no cursor addressing.";
     }
     const std::optional<TerminalCapabilities> capabilities = read_terminfo(term);
     if (!capabilities) {
@@ -122,8 +122,8 @@ std::variant<TerminalDescription, std::string> describe_terminal() {
                "the terminal " + quoted_term(term) + " (TERM) has no terminfo entry.";
     }
     if (!capabilities->cursor_addressing) {
-        return "το τερματικό " + quoted_term(term) + " (TERM) δεν έχει θέση δρομέα, που χρειάζεται η οθόνη.\n" +
-               "the terminal " + quoted_term(term) + " (TERM) has no cursor addressing, which the screen needs.";
+        return "το τερματικό " + quoted_term(term) + " (TERM) δεν έχει θέση δρομέα.\n" +
+               "the terminal " + quoted_term(term) + " (TERM) has no cursor addressing.";
     }
     return describe(*capabilities, *codeset, std::getenv("NO_COLOR"), std::getenv("TMUX"));
 }
