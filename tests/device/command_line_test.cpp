@@ -159,19 +159,23 @@ TEST(CommandLine, TheFirstArgumentDecides) {
     EXPECT_EQ(read({"--version", "--help"}).out, "prog " + std::string(program_version()) + "\n");
 }
 
+// A full disk: the reason named, as the system says it.
 TEST(CommandLine, OutputThatCannotBeWrittenFails) {
-    std::FILE* full = std::fopen("/dev/full", "w");
-    ASSERT_NE(full, nullptr);
-    char* err_buffer = nullptr;
-    std::size_t err_size = 0;
-    std::FILE* err = open_memstream(&err_buffer, &err_size);
-    const char* argv[] = {"prog", "--help"};
-    EXPECT_EQ(read_command_line(2, argv, USAGE, full, err), 1);
-    std::fclose(full);
-    std::fclose(err);
-    EXPECT_EQ(std::string(err_buffer, err_size),
-              "prog: σφάλμα εγγραφής/write error: " + std::string(std::strerror(ENOSPC)) + "\n");
-    std::free(err_buffer);
+    for (const char* arg : {"--help", "--version"}) {
+        SCOPED_TRACE(arg);
+        std::FILE* full = std::fopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr);
+        char* err_buffer = nullptr;
+        std::size_t err_size = 0;
+        std::FILE* err = open_memstream(&err_buffer, &err_size);
+        const char* argv[] = {"prog", arg};
+        EXPECT_EQ(read_command_line(2, argv, USAGE, full, err), 1);
+        std::fclose(full);
+        std::fclose(err);
+        EXPECT_EQ(std::string(err_buffer, err_size),
+                  "prog: σφάλμα εγγραφής/write error: " + std::string(std::strerror(ENOSPC)) + "\n");
+        std::free(err_buffer);
+    }
 }
 
 }  // namespace
