@@ -1,5 +1,8 @@
-// Run-time conversions between code page 737 and UTF-8.
+// Run-time conversions between code page 737, UTF-8 and ISO-8859-7.
 #include "console/cp737.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace cp737 {
 
@@ -45,11 +48,10 @@ std::optional<std::uint8_t> iso8859_7_from_unicode(char32_t cp) {
     if (cp >= 0x0384 && cp <= 0x03CE && cp != 0x038B && cp != 0x038D && cp != 0x03A2)
         return static_cast<std::uint8_t>(cp - 0x02D0);
     // The Latin-1 symbols the codeset keeps in their places.
+    constexpr char32_t KEPT[] = {0x00A0, 0x00A3, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x00AB, 0x00AC,
+                                 0x00AD, 0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B7, 0x00BB, 0x00BD};
+    if (std::find(std::begin(KEPT), std::end(KEPT), cp) != std::end(KEPT)) return static_cast<std::uint8_t>(cp);
     switch (cp) {
-        case 0x00A0: case 0x00A3: case 0x00A6: case 0x00A7: case 0x00A8: case 0x00A9: case 0x00AB:
-        case 0x00AC: case 0x00AD: case 0x00B0: case 0x00B1: case 0x00B2: case 0x00B3: case 0x00B7:
-        case 0x00BB: case 0x00BD:
-            return static_cast<std::uint8_t>(cp);
         case 0x2015: return 0xAF;
         case 0x2018: return 0xA1;
         case 0x2019: return 0xA2;

@@ -1,5 +1,5 @@
-// Code page 737 (DOS Greek) <-> Unicode, and the `_cp` literal that turns the
-// program's UTF-8 texts into code page 737 bytes at compile time.
+// Code page 737 (DOS Greek) <-> Unicode and ISO-8859-7, and the `_cp` literal
+// that turns the program's UTF-8 texts into code page 737 at compile time.
 #pragma once
 
 #include <array>

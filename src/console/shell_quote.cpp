@@ -120,4 +120,3 @@ std::string quote_argument(std::string_view arg, std::size_t max_columns, Codese
     }
     return "…";
 }
-

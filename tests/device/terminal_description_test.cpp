@@ -13,7 +13,7 @@ TEST(TerminalDescription, ColoursNeedEightAndNoNoColor) {
         const char* no_color;
         bool in_colour;
     } cases[] = {
-        {256, nullptr, true}, {8, nullptr, true},  {256, "1", false}, {256, "", true},
+        {256, nullptr, true}, {8, nullptr, true},   {256, "1", false}, {256, "", true},
         {7, nullptr, false},  {-1, nullptr, false}, {2, "", false},
     };
     for (const auto& c : cases) {
@@ -53,7 +53,8 @@ TEST(TerminalDescription, TheCodesetsSpoken) {
     EXPECT_EQ(codeset_named("UTF-8"), Codeset::UTF8);
     EXPECT_EQ(codeset_named("ANSI_X3.4-1968"), Codeset::UTF8) << "the C locale";
     EXPECT_EQ(codeset_named("ISO-8859-7"), Codeset::ISO_8859_7);
-    for (const char* other : {"ISO-8859-1", "KOI8-R", "CP1253", ""}) EXPECT_EQ(codeset_named(other), std::nullopt) << other;
+    for (const char* other : {"ISO-8859-1", "KOI8-R", "CP1253", ""})
+        EXPECT_EQ(codeset_named(other), std::nullopt) << other;
 }
 
 }  // namespace

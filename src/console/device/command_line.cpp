@@ -65,8 +65,8 @@ int refuse(const ProgramUsage& usage, std::string_view arg, std::FILE* err) {
 
 std::string_view program_version() { return ZK_VERSION; }
 
-std::optional<int> read_command_line(int argc, const char* const argv[], const ProgramUsage& usage,
-                                     std::FILE* out, std::FILE* err) {
+std::optional<int> read_command_line(int argc, const char* const argv[], const ProgramUsage& usage, std::FILE* out,
+                                     std::FILE* err) {
     // The first argument decides: --help and --version end the program, and
     // anything else is refused, so what follows them is never read.
     if (argc < 2) return std::nullopt;
@@ -87,8 +87,9 @@ std::optional<int> read_command_line(int argc, const char* const argv[], const P
     errno = 0;
     if (std::fflush(out) != 0 || std::ferror(out)) {
         const int error = errno;
-        write_message(err, usage.name,
-                      std::string("σφάλμα εγγραφής/write error") + (error != 0 ? ": " + std::string(std::strerror(error)) : ""));
+        write_message(
+            err, usage.name,
+            std::string("σφάλμα εγγραφής/write error") + (error != 0 ? ": " + std::string(std::strerror(error)) : ""));
         return 1;
     }
     return 0;

@@ -51,6 +51,8 @@ struct LineDrawing {
     char vt100;
     char plain;
 };
+// Four to a row, a family of corners or lines to a row.
+// clang-format off
 constexpr LineDrawing LINE_DRAWING[] = {
     {0x2500, 'q', '-'}, {0x2550, 'q', '='}, {0x2502, 'x', '|'}, {0x2551, 'x', '|'},
     {0x250C, 'l', '+'}, {0x2554, 'l', '+'}, {0x2552, 'l', '+'}, {0x2553, 'l', '+'},
@@ -67,6 +69,7 @@ constexpr LineDrawing LINE_DRAWING[] = {
     {0x25A0, '0', '#'}, {0x2265, 'z', '>'}, {0x2264, 'y', '<'}, {0x2219, '~', '.'},
     {0x00F7, 0, '/'},   {0x2248, 0, '~'},   {0x221A, 0, 'v'},   {0x207F, 0, 'n'},
 };
+// clang-format on
 
 // The character the terminal's line-drawing set shows for the VT100 name
 // `vt100`, or 0. Only printable ASCII is taken: in ISO-8859-7 nothing is
@@ -97,9 +100,8 @@ Renderer::Renderer(const TerminalDescription& description) : description_(descri
             glyph = "?";
             for (const LineDrawing& d : LINE_DRAWING) {
                 if (d.code_point != cp737::TO_UNICODE[i]) continue;
-                const char shown = has_line_drawing && d.vt100 != 0
-                                       ? line_drawing_character(description_.acs_chars, d.vt100)
-                                       : 0;
+                const char shown =
+                    has_line_drawing && d.vt100 != 0 ? line_drawing_character(description_.acs_chars, d.vt100) : 0;
                 line_drawing_[i] = shown != 0;
                 glyph = std::string(1, shown != 0 ? shown : d.plain);
             }
@@ -194,7 +196,8 @@ void Renderer::move_to(std::string& out, const Screen& screen, int row, int colu
             bool same_pen = true;
             for (int c = cursor_column_; c < column && same_pen && through.size() < best.size(); ++c) {
                 const Cell& gap = screen.at(row, c);
-                same_pen = Pen{static_cast<std::uint8_t>(gap.fg & 15), static_cast<std::uint8_t>(gap.bg & 7), gap.blink} == pen_ &&
+                same_pen = Pen{static_cast<std::uint8_t>(gap.fg & 15), static_cast<std::uint8_t>(gap.bg & 7),
+                               gap.blink} == pen_ &&
                            line_drawing_[gap.ch] == in_line_drawing_;
                 through += glyphs_[gap.ch];
             }
@@ -328,8 +331,8 @@ std::string Renderer::render_too_small(int rows, int columns) {
         std::string(to_quit),
     };
     if (tmux_status_line) lines.insert(lines.end(), {std::string(tmux_row), "  tmux set -g status off"});
-    lines.insert(lines.end(), {"The window is too small.", "It needs " + needed + ", now " + now + ".",
-                               "To quit: Ctrl+C twice."});
+    lines.insert(lines.end(),
+                 {"The window is too small.", "It needs " + needed + ", now " + now + ".", "To quit: Ctrl+C twice."});
     if (tmux_status_line) lines.insert(lines.end(), {"tmux's status line takes a row:", "  tmux set -g status off"});
     const auto width = static_cast<std::size_t>(std::max(columns, 0));
     for (int row = 1; row <= std::min(rows, static_cast<int>(lines.size())); ++row) {

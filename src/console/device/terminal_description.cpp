@@ -61,6 +61,9 @@ std::optional<TerminalCapabilities> read_terminfo(const char* term) {
 // The name of the terminal quoted for a message, short enough for its line.
 std::string quoted_term(std::string_view term) { return quote_argument(term, 30, message_codeset()); }
 
+// A message's line in each language.
+std::string in_both(const std::string& greek, const std::string& english) { return greek + "\n" + english; }
+
 }  // namespace
 
 std::string locale_codeset_name() {
@@ -113,17 +116,18 @@ std::variant<TerminalDescription, std::string> describe_terminal() {
     if (term == nullptr || *term == '\0' || std::string_view(term) == "dumb") {
         const std::string el = term == nullptr ? "TERM χωρίς τιμή" : *term == '\0' ? "TERM κενό" : "TERM=dumb";
         const std::string en = term == nullptr ? "TERM unset" : *term == '\0' ? "TERM empty" : "TERM=dumb";
-        return "το τερματικό (" + el + ") δεν έχει θέση δρομέα.\n" +
-               "the terminal (" + en + ") has no cursor addressing.";
+        return in_both("το τερματικό (" + el + ") δεν έχει θέση δρομέα.",
+                       "the terminal (" + en + ") has no cursor addressing.");
     }
+    const std::string name = quoted_term(term);
     const std::optional<TerminalCapabilities> capabilities = read_terminfo(term);
     if (!capabilities) {
-        return "το τερματικό " + quoted_term(term) + " (TERM) δεν έχει περιγραφή στο terminfo.\n" +
-               "the terminal " + quoted_term(term) + " (TERM) has no terminfo entry.";
+        return in_both("το τερματικό " + name + " (TERM) δεν έχει περιγραφή στο terminfo.",
+                       "the terminal " + name + " (TERM) has no terminfo entry.");
     }
     if (!capabilities->cursor_addressing) {
-        return "το τερματικό " + quoted_term(term) + " (TERM) δεν έχει θέση δρομέα.\n" +
-               "the terminal " + quoted_term(term) + " (TERM) has no cursor addressing.";
+        return in_both("το τερματικό " + name + " (TERM) δεν έχει θέση δρομέα.",
+                       "the terminal " + name + " (TERM) has no cursor addressing.");
     }
     return describe(*capabilities, *codeset, std::getenv("NO_COLOR"), std::getenv("TMUX"));
 }
