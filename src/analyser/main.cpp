@@ -7,8 +7,8 @@ namespace {
 
 constexpr ProgramUsage USAGE{
     "kestrima.prg",
-    "kestrima.prg: ανάλυση θέσης του ΖΕΡΒΟΚΑΝΤ με 1 έως 18 αριθμούς, σε 80x24.\n"
-    "kestrima.prg: zervokant's position analyser for 1 to 18 numbers, in 80x24.\n",
+    "kestrima.prg: ανάλυση θέσης του ΖΕΡΒΟΚΑΝΤ με 1 έως 18 αριθμούς.\n"
+    "kestrima.prg: zervokant's position analyser for 1 to 18 numbers.\n",
     "Πλήκτρα: αριθμοί και Enter, 1 2 3 επιλογές, Esc σβήσιμο, Ctrl+C τέλος\n"
     "Keys: numbers and Enter, 1 2 3 choices, Esc rub out, Ctrl+C end\n",
     "",
@@ -18,7 +18,7 @@ constexpr ProgramUsage USAGE{
 
 int main(int argc, char* argv[]) {
     if (const auto status = read_command_line(argc, argv, USAGE)) return *status;
-    return run_on_terminal([](Device& d) {
+    return run_on_terminal(USAGE.name, [](Device& d) {
         TextConsole con(d);
         run_analyser(con);
     });

@@ -1,4 +1,5 @@
-// The hand-over to kestrima.prg and its report in Greek when it fails.
+// The hand-over to kestrima.prg and its report, in Greek and English, when it
+// fails.
 #include "app/hand_over.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/shell_quote.h"
 #include "console/start_failure.h"
 
 namespace {
@@ -27,6 +29,23 @@ std::string start_failure_reason(const StartFailure& failure) {
         default: return std::strerror(failure.error);
     }
 }
+
+// The same in English.
+std::string start_failure_reason_in_english(const StartFailure& failure) {
+    using enum StartFailure::Step;
+    if (failure.step == OWN_DIRECTORY) return "the game's directory, where it must be, is unknown (no /proc)";
+    switch (failure.error) {
+        case ENOENT:
+            if (failure.step == START) return "it is there, but the interpreter or loader it needs is missing";
+            return "it is not in the game's directory";
+        case EACCES:
+        case EPERM: return "it may not be run";
+        case ENOEXEC: return "it is no program that can be run";
+        default: return std::strerror(failure.error);
+    }
+}
+
+constexpr std::size_t MAX_PATH_COLUMNS = 60;
 
 // Lines of at most `width` characters (UTF-8), broken only between words.
 std::string wrap_words(const std::string& text, std::size_t width) {
@@ -60,7 +79,13 @@ constexpr std::size_t REPORT_WIDTH = 80;
 void hand_over_to_analysis_program(TextConsole& con) {
     // The other program inherits the screen as the menu left it.
     const StartFailure failure = con.replace_program(std::string(ANALYSIS_PROGRAM_FILE));
-    const std::string report = "Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης " +
-                               std::string(ANALYSIS_PROGRAM_FILE) + ": " + start_failure_reason(failure) + ".";
-    throw ProgramStartFailed{wrap_words(report, REPORT_WIDTH)};
+    // The path tried where the device knows it, quoted, as a file name may
+    // hold anything.
+    const std::string file = failure.path.empty() ? std::string(ANALYSIS_PROGRAM_FILE)
+                                                  : quote_argument(failure.path, MAX_PATH_COLUMNS, Codeset::UTF8);
+    const std::string report =
+        "Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης " + file + ": " + start_failure_reason(failure) + ".";
+    const std::string english =
+        "The analysis program " + file + " could not start: " + start_failure_reason_in_english(failure) + ".";
+    throw ProgramStartFailed{wrap_words(report, REPORT_WIDTH), english};
 }

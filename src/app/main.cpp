@@ -7,8 +7,8 @@ namespace {
 
 constexpr ProgramUsage USAGE{
     "zervokant",
-    "ΖΕΡΒΟΚΑΝΤ: παιχνίδι με αριθμούς εναντίον του υπολογιστή, σε τερματικό 80x24.\n"
-    "zervokant: a number game in Greek against the computer, in an 80x24 terminal.\n",
+    "ΖΕΡΒΟΚΑΝΤ: παιχνίδι με αριθμούς εναντίον του υπολογιστή, σε τερματικό.\n"
+    "zervokant: a number game in Greek against the computer, in a terminal.\n",
     "Πλήκτρα: αριθμοί και Enter, Α ανάλυση, Ν νέο παιχνίδι, Esc σβήσιμο, Ctrl+C τέλος\n"
     "Keys: numbers and Enter, A analysis, N new game, Esc rub out, Ctrl+C end\n",
     "Το kestrima.prg αναζητείται μόνο στον κατάλογο του ίδιου του zervokant.\n"
@@ -19,7 +19,7 @@ constexpr ProgramUsage USAGE{
 
 int main(int argc, char* argv[]) {
     if (const auto status = read_command_line(argc, argv, USAGE)) return *status;
-    return run_on_terminal([](Device& device) {
+    return run_on_terminal(USAGE.name, [](Device& device) {
         TextConsole con(device);
         GameState g;
         run_program(con, g);

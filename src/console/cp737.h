@@ -1,5 +1,5 @@
-// Code page 737 (DOS Greek) <-> Unicode, and the `_cp` literal that turns the
-// program's UTF-8 texts into code page 737 bytes at compile time.
+// Code page 737 (DOS Greek) <-> Unicode and ISO-8859-7, and the `_cp` literal
+// that turns the program's UTF-8 texts into code page 737 at compile time.
 #pragma once
 
 #include <array>
@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+// The codesets the programs speak with a terminal.
+enum class Codeset : unsigned char { UTF8, ISO_8859_7 };
 
 namespace cp737 {
 
@@ -80,6 +83,18 @@ std::string to_utf8(std::string_view text);
 
 // The UTF-8 form of one code page 737 byte.
 std::string to_utf8(std::uint8_t ch);
+
+// The ISO-8859-7 (8-bit Greek) byte of a code point, or nothing where that
+// codeset lacks it. Never a byte in 0x80..0x9F, which 8-bit terminals take
+// for control codes.
+std::optional<std::uint8_t> iso8859_7_from_unicode(char32_t cp);
+
+// The ISO-8859-7 byte of a code page 737 character: its Greek letters and
+// the symbols both have (box drawing and shades are not among them).
+std::optional<std::uint8_t> to_iso8859_7(std::uint8_t ch);
+
+// The code page 737 character of an ISO-8859-7 byte, or nothing.
+std::optional<std::uint8_t> from_iso8859_7(std::uint8_t byte);
 
 namespace detail {
 

@@ -9,6 +9,14 @@
 
 inline constexpr int SCREEN_ROWS = 25;
 inline constexpr int SCREEN_COLUMNS = 80;
+// The window the programs need: row 25 is never printed in, so one row fewer
+// than the screen shows all they print.
+inline constexpr int PLAYABLE_ROWS = SCREEN_ROWS - 1;
+
+// The playable size as the messages write it, columns first ("80x24").
+inline std::string playable_size_text() {
+    return std::to_string(SCREEN_COLUMNS) + "x" + std::to_string(PLAYABLE_ROWS);
+}
 
 struct Cell {
     std::uint8_t ch = ' ';

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 // Why a program file did not start in this program's place: the step that
 // failed, and the errno it failed with.
@@ -12,13 +13,19 @@ struct StartFailure {
         CHECK_FILE,     // the file is not there, or may not be run
         START,          // the file is there and may be run, but did not start
     };
+    StartFailure() = default;
+    StartFailure(Step failed_step, int failed_error, std::string tried = {})
+        : step(failed_step), error(failed_error), path(std::move(tried)) {}
     Step step = Step::START;
     int error = 0;
+    std::string path;  // the file tried, where it is known
     friend bool operator==(const StartFailure&, const StartFailure&) = default;
 };
 
 // Thrown to end the program through the path that restores the terminal; the
-// message (UTF-8) goes to standard error once it is restored.
+// message (UTF-8, Greek, as the screen of the web edition shows it) and its
+// English go to standard error once it is restored.
 struct ProgramStartFailed {
     std::string message;
+    std::string english;
 };

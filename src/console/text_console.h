@@ -18,7 +18,7 @@
 
 // Printing scrolls rows 1 to 24 only: a line end on row 24, or a character
 // after its column 80, moves them up one. Row 25 stays out of the scroll and
-// the program never prints there, so a window of 80x24 shows all it prints.
+// the program never prints there, so a window of PLAYABLE_ROWS shows all it prints.
 inline constexpr int SCROLL_LAST_ROW = 24;
 
 // The number forms and the timer's ticks come with the console: the screens

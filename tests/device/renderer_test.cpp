@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 #include <string_view>
@@ -18,9 +19,21 @@ namespace {
 // out here independently of the renderer's table.
 constexpr int DOS_OF_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// The VT100 line-drawing character that shows a box-drawing character of
+// code page 737 (double lines as single), for the ones the tests draw.
+char vt100_line_drawing(std::uint8_t ch) {
+    const std::pair<std::string_view, char> names[] = {{"═"_cp, 'q'}, {"─"_cp, 'q'}, {"║"_cp, 'x'}, {"│"_cp, 'x'},
+                                                       {"╔"_cp, 'l'}, {"╗"_cp, 'k'}, {"╚"_cp, 'm'}, {"╝"_cp, 'j'}};
+    for (const auto& [cp, name] : names)
+        if (static_cast<std::uint8_t>(cp[0]) == ch) return name;
+    ADD_FAILURE() << "no line-drawing name for " << int{ch};
+    return '?';
+}
+
 // Just enough of a VT100-style terminal for the renderer's output: CUP, CUF,
-// CUB, CUU, CUD, CHA, CR, LF, BS, ED 2, SGR 0/5/7/25/27/30-37/40-47/90-97, DECTCEM,
-// deferred wrap, UTF-8.
+// CUB, CUU, CUD, CHA, CR, LF, BS, ED 2, SGR 0/5/7/25/27/30-37/40-47/90-97 (and
+// 1/4 in monochrome), DECTCEM, deferred wrap, UTF-8 or ISO-8859-7 with the
+// DEC line-drawing set in G0 or G1.
 struct TerminalModel {
     Screen screen;  // cells as shown; the cursor as the terminal has it
     int fg = -1, bg = -1;  // -1: the terminal's default
@@ -30,11 +43,35 @@ struct TerminalModel {
     bool visible = true;
     int rows = SCREEN_ROWS;  // the window's: 24 leaves row 25 out
 
+    // How the terminal is set up: its codeset and whether it shows colours.
+    TerminalDescription description;
+    // Monochrome: the attributes set, and those each cell was written with.
+    bool bold = false, underline = false;
+    std::array<std::array<MonoAttributes, SCREEN_COLUMNS>, SCREEN_ROWS> attributes{};
+    // The line-drawing set: G0 or G1 designated as DEC graphics, SO/SI
+    // between them, and the cells written from it (their VT100 names kept).
+    bool g0_drawing = false, g1_drawing = false, shifted_out = false;
+    std::array<std::array<bool, SCREEN_COLUMNS>, SCREEN_ROWS> drawn{};
+
+    bool in_line_drawing() const { return shifted_out ? g1_drawing : g0_drawing; }
+
     void feed(std::string_view bytes) {
         std::size_t i = 0;
         while (i < bytes.size()) {
             const unsigned char b = static_cast<unsigned char>(bytes[i]);
-            if (b == 0x1b) {
+            if (b == 0x1b && i + 2 < bytes.size() && (bytes[i + 1] == '(' || bytes[i + 1] == ')')) {
+                (bytes[i + 1] == '(' ? g0_drawing : g1_drawing) = bytes[i + 2] == '0';
+                i += 3;
+            } else if (b == 0x0e || b == 0x0f) {
+                shifted_out = b == 0x0e;
+                ++i;
+            } else if (b >= 0x80 && description.codeset == Codeset::ISO_8859_7) {
+                ASSERT_GE(b, 0xA0) << "a C1 control code sent to an 8-bit terminal";
+                const auto ch = cp737::from_iso8859_7(b);
+                ASSERT_TRUE(ch) << "no character of ISO-8859-7: " << int{b};
+                print(*ch);
+                ++i;
+            } else if (b == 0x1b) {
                 ASSERT_LT(i + 1, bytes.size());
                 ASSERT_EQ(bytes[i + 1], '[') << "only CSI is expected";
                 std::size_t j = i + 2;
@@ -74,6 +111,17 @@ struct TerminalModel {
             ++screen.cursor_row;
             screen.cursor_column = 1;
             pending_wrap = false;
+        }
+        const auto r = static_cast<std::size_t>(screen.cursor_row - 1);
+        const auto c = static_cast<std::size_t>(screen.cursor_column - 1);
+        drawn[r][c] = in_line_drawing();
+        if (!description.colours) {
+            ASSERT_TRUE(fg < 0 && bg < 0) << "a colour sent to a monochrome terminal";
+            attributes[r][c] = MonoAttributes{bold, underline, blink, reverse};
+            screen.at(screen.cursor_row, screen.cursor_column).ch = ch;
+            if (screen.cursor_column == SCREEN_COLUMNS) pending_wrap = true;
+            else ++screen.cursor_column;
+            return;
         }
         ASSERT_GE(fg, 0) << "cell written with the default colours";
         ASSERT_GE(bg, 0) << "cell written with the default colours";
@@ -133,7 +181,9 @@ struct TerminalModel {
                 break;
             case 'm':
                 for (int p : n) {
-                    if (p <= 0) { fg = bg = -1; blink = reverse = false; }
+                    if (p <= 0) { fg = bg = -1; blink = reverse = bold = underline = false; }
+                    else if (p == 1 && !description.colours) bold = true;
+                    else if (p == 4 && !description.colours) underline = true;
                     else if (p == 5) blink = true;
                     else if (p == 25) blink = false;
                     else if (p == 7) reverse = true;
@@ -156,6 +206,17 @@ struct TerminalModel {
             for (int c = 1; c <= SCREEN_COLUMNS; ++c) {
                 Cell w = want.at(r, c);
                 if (w.ch < 32 || w.ch == 127) w.ch = ' ';
+                const auto ri = static_cast<std::size_t>(r - 1);
+                const auto ci = static_cast<std::size_t>(c - 1);
+                const bool from_line_drawing = description.codeset == Codeset::ISO_8859_7 && !cp737::to_iso8859_7(w.ch);
+                if (from_line_drawing) w.ch = static_cast<std::uint8_t>(vt100_line_drawing(w.ch));
+                ASSERT_EQ(drawn[ri][ci], from_line_drawing) << "row " << r << " column " << c;
+                if (!description.colours) {
+                    ASSERT_EQ(screen.at(r, c).ch, w.ch) << "row " << r << " column " << c;
+                    ASSERT_EQ(attributes[ri][ci], monochrome_attributes(w.fg, w.blink, w.bg, description))
+                        << "row " << r << " column " << c;
+                    continue;
+                }
                 ASSERT_EQ(screen.at(r, c), w) << "row " << r << " column " << c;
             }
         const bool cursor_shown = want.cursor_visible && want.cursor_row <= rows;
@@ -333,37 +394,112 @@ TEST(Renderer, CursorPlacedAndShownAtTheEnd) {
 
 // In a window of 25 rows, and of 24, where row 25 must never be addressed
 // (the terminal would put it on row 24) and a cursor there is hidden.
+// Terminals as their terminfo entries describe them.
+const std::string XTERM_ACSC = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+TerminalDescription monochrome(bool blink = true, bool underline = true) {
+    TerminalDescription d;
+    d.colours = false;
+    d.blink = blink;
+    d.underline = underline;
+    return d;
+}
+// xterm's line drawing (G0 switched by ESC ( 0) or the VT100's (G1 set up
+// by enacs, then SO/SI).
+TerminalDescription greek_8_bit(bool vt100) {
+    TerminalDescription d = vt100 ? monochrome() : TerminalDescription{};
+    d.codeset = Codeset::ISO_8859_7;
+    d.acs_chars = XTERM_ACSC;
+    d.enter_acs = vt100 ? "\x0e" : "\x1b(0";
+    d.exit_acs = vt100 ? "\x0f" : "\x1b(B";
+    d.enable_acs = vt100 ? "\x1b(B\x1b)0" : "";
+    return d;
+}
+
+// Random frames in every codeset and colour mode, replayed on the model:
+// each frame ends outside the line-drawing set and shows the screen.
 TEST(Renderer, RandomFramesReplayToTheScreen) {
-    for (const int rows : {SCREEN_ROWS, SCREEN_ROWS - 1}) {
-        SCOPED_TRACE(testing::Message() << rows << " rows");
-        std::mt19937 rng(12345);
-        Renderer r;
-        r.set_rows(rows);
-        TerminalModel t;
-        t.rows = rows;
-        Screen s;
-        const std::string chars = std::string("ab 1#") + std::string("αΩάς═║╔"_cp) + "\x01";
-        for (int frame = 0; frame < 300; ++frame) {
-            const int changes = static_cast<int>(rng() % 40);
-            for (int i = 0; i < changes; ++i) {
-                Cell c{static_cast<std::uint8_t>(chars[rng() % chars.size()]), static_cast<std::uint8_t>(rng() % 16),
-                       rng() % 4 == 0, static_cast<std::uint8_t>(rng() % 8)};
-                if (rng() % 2) c.fg = 7, c.bg = 0, c.blink = false;  // runs of the same pen
-                s.at(static_cast<int>(rng() % 25) + 1, static_cast<int>(rng() % 80) + 1) = c;
+    const std::pair<const char*, TerminalDescription> terminals[] = {
+        {"colour UTF-8", {}},
+        {"monochrome", monochrome()},
+        {"monochrome without blink or underline", monochrome(false, false)},
+        {"ISO-8859-7, xterm's line drawing", greek_8_bit(false)},
+        {"ISO-8859-7, monochrome VT100", greek_8_bit(true)},
+    };
+    for (const auto& [terminal, description] : terminals) {
+        for (const int rows : {SCREEN_ROWS, SCREEN_ROWS - 1}) {
+            SCOPED_TRACE(testing::Message() << terminal << ", " << rows << " rows");
+            std::mt19937 rng(12345);
+            Renderer r(description);
+            r.set_rows(rows);
+            TerminalModel fresh;
+            fresh.description = description;
+            fresh.rows = rows;
+            TerminalModel t = fresh;
+            Screen s;
+            const std::string chars = std::string("ab 1#") + std::string("αΩάς═║╔"_cp) + "\x01";
+            for (int frame = 0; frame < 300; ++frame) {
+                const int changes = static_cast<int>(rng() % 40);
+                for (int i = 0; i < changes; ++i) {
+                    Cell c{static_cast<std::uint8_t>(chars[rng() % chars.size()]),
+                           static_cast<std::uint8_t>(rng() % 16), rng() % 4 == 0, static_cast<std::uint8_t>(rng() % 8)};
+                    if (rng() % 2) c.fg = 7, c.bg = 0, c.blink = false;  // runs of the same pen
+                    s.at(static_cast<int>(rng() % 25) + 1, static_cast<int>(rng() % 80) + 1) = c;
+                }
+                s.cursor_row = static_cast<int>(rng() % 25) + 1;
+                s.cursor_column = static_cast<int>(rng() % 80) + 1;
+                s.cursor_visible = rng() % 3 != 0;
+                if (frame % 97 == 0) {
+                    r.invalidate();
+                    t = fresh;
+                }
+                t.feed(r.render(s));
+                t.expect_shows(s);
+                EXPECT_FALSE(t.in_line_drawing()) << "a frame left the line-drawing set on";
+                if (HasFatalFailure() || HasNonfatalFailure()) FAIL() << "frame " << frame;
             }
-            s.cursor_row = static_cast<int>(rng() % 25) + 1;
-            s.cursor_column = static_cast<int>(rng() % 80) + 1;
-            s.cursor_visible = rng() % 3 != 0;
-            if (frame % 97 == 0) {
-                r.invalidate();
-                t = TerminalModel{};
-                t.rows = rows;
-            }
-            t.feed(r.render(s));
-            t.expect_shows(s);
-            if (HasFatalFailure()) FAIL() << "frame " << frame;
         }
     }
+}
+
+// The pens of the game in monochrome: 0 on 7 as reverse video, the blinking
+// mark also underlined (bold where there is no underline); attributes turned
+// off by SGR 0 alone, which the VT100 knows.
+TEST(Renderer, MonochromeAsAnAdapterShowedIt) {
+    const struct {
+        TerminalDescription terminal;
+        std::string grey_then_blinking;  // what turns 0 on 7 into blinking 0 on 7
+    } cases[] = {
+        {monochrome(), "\x1b[4;5m"},
+        {monochrome(false), "\x1b[4m"},
+        {monochrome(true, false), "\x1b[1;5m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grey_then_blinking.substr(1));
+        Renderer r(c.terminal);
+        Screen s;
+        put(s, 1, 1, "a");
+        put(s, 1, 2, "b", 0, 7);
+        put(s, 1, 3, "c", 0, 7, true);
+        put(s, 1, 4, "d");
+        const std::string frame = r.render(s);
+        EXPECT_NE(frame.find("\x1b[0ma\x1b[7mb" + c.grey_then_blinking + "c\x1b[0md"), std::string::npos) << frame;
+    }
+}
+
+// ISO-8859-7 without a line-drawing set: the nearest plain characters.
+TEST(Renderer, Iso8859_7WithoutLineDrawingUsesPlainCharacters) {
+    TerminalDescription d;
+    d.codeset = Codeset::ISO_8859_7;
+    Renderer r(d);
+    const std::string frame = r.render(title_screen());
+    EXPECT_NE(frame.find("+" + std::string(36, '=') + "+"), std::string::npos);
+    EXPECT_NE(frame.find("|"), std::string::npos);
+    EXPECT_NE(frame.find("\xc6\xc5\xd1\xc2\xcf\xca\xc1\xcd\xd4"), std::string::npos) << "ΖΕΡΒΟΚΑΝΤ";
+    EXPECT_EQ(frame.find_first_of("\x0e\x0f"), std::string::npos);
+    EXPECT_TRUE(std::none_of(frame.begin(), frame.end(), [](char ch) {
+        const auto b = static_cast<unsigned char>(ch);
+        return b >= 0x80 && b < 0xA0;
+    }));
 }
 
 // From 24 rows to 25: the next frame is the whole screen, row 25 included.
@@ -426,6 +562,26 @@ TEST(Renderer, TooSmallNoticeStaysInsideTinyWindows) {
             at = end;
         }
         EXPECT_EQ(placed, std::min(rows, 6));
+    }
+}
+
+// Inside tmux, one row short of the playable size: the status line's row
+// and how to give it back; not outside tmux, nor when the window is smaller.
+TEST(Renderer, TooSmallNoticeInTmuxNamesItsStatusLine) {
+    TerminalDescription in_tmux;
+    in_tmux.in_tmux = true;
+    const struct {
+        TerminalDescription terminal;
+        int rows;
+        bool names_it;
+    } cases[] = {{in_tmux, 23, true}, {{}, 23, false}, {in_tmux, 22, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << (c.terminal.in_tmux ? " rows in tmux" : " rows"));
+        Renderer r(c.terminal);
+        const std::string notice = r.render_too_small(c.rows, 80);
+        EXPECT_EQ(notice.find("tmux's status line takes a row") != std::string::npos, c.names_it);
+        EXPECT_EQ(notice.find("tmux set -g status off") != std::string::npos, c.names_it);
+        EXPECT_NE(notice.find("It needs 80x24"), std::string::npos);
     }
 }
 

@@ -89,7 +89,7 @@ void show_keys(Device& device) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     Key last;
-    const int status = run_on_terminal([&](Device& device) {
+    const int status = run_on_terminal("console_probe", [&](Device& device) {
         if (mode == "keys") {
             show_keys(device);
             return;

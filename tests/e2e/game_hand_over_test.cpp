@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game_driver.h"
@@ -92,11 +93,17 @@ std::vector<std::string> report_lines(const std::string& text) {
     return lines;
 }
 
-// The report as one sentence again: its lines are broken between words.
-std::string joined(std::string text) {
-    text.pop_back();
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
+constexpr std::string_view PREFIX = "zervokant: ";
+
+// The report as its sentences again: its lines, each after the program's
+// name, are broken between words.
+std::string joined(const std::string& text) {
+    std::string sentences;
+    for (const std::string& line : report_lines(text)) {
+        if (!sentences.empty()) sentences += ' ';
+        sentences += line.substr(line.starts_with(PREFIX) ? PREFIX.size() : 0);
+    }
+    return sentences;
 }
 
 // Characters, not bytes: the report is UTF-8.
@@ -137,9 +144,14 @@ std::string failed_hand_over_report(const char* analyser) {
     std::ostringstream report;
     report << std::ifstream(errors).rdbuf();
     const std::string text = report.str();
-    EXPECT_TRUE(text.starts_with("Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης kestrima.prg")) << text;
+    const std::string tried = "'" + (game_directory.path / "kestrima.prg").string() + "'";
+    EXPECT_TRUE(joined(text).starts_with("Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης " + tried)) << text;
+    EXPECT_NE(joined(text).find(". The analysis program " + tried + " could not start: "), std::string::npos) << text;
     EXPECT_TRUE(text.ends_with(".\n")) << text;
-    for (const std::string& line : report_lines(text)) EXPECT_LE(columns_of(line), 80u) << line;
+    for (const std::string& line : report_lines(text)) {
+        EXPECT_TRUE(line.starts_with(PREFIX)) << line;
+        EXPECT_LE(columns_of(line), 80u) << line;
+    }
     EXPECT_EQ(p.output().find("Δεν ήταν"), std::string::npos) << "the report is on standard error only";
     return text;
 }
@@ -147,6 +159,7 @@ std::string failed_hand_over_report(const char* analyser) {
 TEST(GameHandOverE2E, WithoutTheAnalyserBesideTheGameItReportsAndEnds) {
     const std::string report = joined(failed_hand_over_report(nullptr));
     EXPECT_NE(report.find("δεν υπάρχει στον κατάλογο του παιχνιδιού"), std::string::npos) << report;
+    EXPECT_NE(report.find("it is not in the game's directory."), std::string::npos) << report;
 }
 
 // A kestrima.prg that is there but whose interpreter is not: exec gives

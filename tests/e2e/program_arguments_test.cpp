@@ -117,6 +117,26 @@ TEST(ProgramArgumentsE2E, AnUnknownArgumentIsOneLineAndStatus2) {
     }
 }
 
+// An argument that would act on the terminal, or one too long for a line:
+// one line of at most 80 columns, the argument quoted for the shell and cut.
+TEST(ProgramArgumentsE2E, ARefusedArgumentIsQuotedAndCutToOneLine) {
+    const std::string huge(100'000, 'x');
+    for (const std::string name : PROGRAMS) {
+        SCOPED_TRACE(name);
+        const Detached escaped = run_detached({built(name), "a\x1b[2Jb"});
+        EXPECT_EQ(escaped.status, 2);
+        EXPECT_EQ(escaped.err, name + ": άγνωστο όρισμα/unknown argument 'a'$'\\033''[2Jb' (--help)\n");
+        const Detached long_one = run_detached({built(name), huge});
+        EXPECT_EQ(long_one.status, 2);
+        EXPECT_EQ(lines(long_one.err), 1u);
+        EXPECT_NE(long_one.err.find("'xxxx"), std::string::npos) << long_one.err;
+        EXPECT_NE(long_one.err.find("'… (--help)\n"), std::string::npos) << long_one.err;
+        const auto columns = std::count_if(long_one.err.begin(), long_one.err.end(),
+                                           [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+        EXPECT_LE(columns, 80 + 1) << "80 columns and the line end";
+    }
+}
+
 // On a terminal, the refusal comes before any change to it.
 TEST(ProgramArgumentsE2E, AnUnknownArgumentLeavesTheTerminalAlone) {
     for (const std::string name : PROGRAMS) {
@@ -128,7 +148,8 @@ TEST(ProgramArgumentsE2E, AnUnknownArgumentLeavesTheTerminalAlone) {
         ASSERT_TRUE(end);
         EXPECT_TRUE(end->exited);
         EXPECT_EQ(end->code, 2);
-        EXPECT_NE(p.screen_text().find("unknown argument 'extra'"), std::string::npos) << p.screen_text();
+        EXPECT_NE(p.screen_text().find(name + ": άγνωστο όρισμα/unknown argument 'extra'"), std::string::npos)
+            << p.screen_text();
         EXPECT_EQ(p.output().find("\x1b"), std::string::npos) << "no escape sequence was written";
         EXPECT_TRUE(same_mode(p.terminal_mode(), p.initial_mode()));
     }

@@ -2,7 +2,14 @@
 // but --help and --version.
 #include "console/device/command_line.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
+
+#include "console/device/messages.h"
+#include "console/device/terminal_description.h"
+#include "console/screen.h"
 
 namespace {
 
@@ -18,16 +25,23 @@ void print_help(const ProgramUsage& usage, std::FILE* out) {
     text += usage.name;
     text += " [--help | --version]\n\n";
     text += usage.description;
+    text += "Χρειάζεται τερματικό " + playable_size_text() + " ή μεγαλύτερο.\n";
+    text += "It needs a terminal of " + playable_size_text() + " or larger.\n";
     text += '\n';
     text += usage.keys;
     if (!usage.files.empty()) {
         text += '\n';
         text += usage.files;
     }
+    text +=
+        "\nΚωδικοποίηση: UTF-8 ή ISO-8859-7, κατά το LANG. Στο locale C/POSIX (μόνο ASCII)\n"
+        "γράφει UTF-8: αυτό έχει συνήθως το τερματικό μιας σύνδεσης ssh ή ενός container.\n"
+        "Codeset: UTF-8 or ISO-8859-7, as LANG says. In the C/POSIX locale (ASCII only)\n"
+        "it writes UTF-8, as the terminal of an ssh login or a container usually is.\n";
     text += "\nΕγχειρίδιο / Manual: man 6 ";
     text += usage.name;
     text += '\n';
-    std::fputs(text.c_str(), out);
+    std::fputs(encode_text(text, message_codeset()).c_str(), out);
 }
 
 void print_version(const ProgramUsage& usage, std::FILE* out) {
@@ -35,10 +49,15 @@ void print_version(const ProgramUsage& usage, std::FILE* out) {
                  static_cast<int>(program_version().size()), program_version().data());
 }
 
+// One line: the argument quoted and cut to the room the line leaves.
 int refuse(const ProgramUsage& usage, std::string_view arg, std::FILE* err) {
-    const std::string name(usage.name);
-    std::fprintf(err, "%s: unknown argument '%.*s' (άγνωστο όρισμα); try '%s --help'\n", name.c_str(),
-                 static_cast<int>(arg.size()), arg.data(), name.c_str());
+    constexpr std::string_view before = "άγνωστο όρισμα/unknown argument ";
+    constexpr std::string_view after = " (--help)";
+    constexpr std::size_t MAX_QUOTED = 60;
+    const std::size_t used = text_columns(usage.name) + 2 + text_columns(before) + text_columns(after);
+    const std::size_t room = std::min(MAX_QUOTED, MESSAGE_COLUMNS - used);
+    write_message(err, usage.name,
+                  std::string(before) + quote_argument(arg, room, message_codeset()) + std::string(after));
     return 2;
 }
 
@@ -46,8 +65,8 @@ int refuse(const ProgramUsage& usage, std::string_view arg, std::FILE* err) {
 
 std::string_view program_version() { return ZK_VERSION; }
 
-std::optional<int> read_command_line(int argc, const char* const argv[], const ProgramUsage& usage,
-                                     std::FILE* out, std::FILE* err) {
+std::optional<int> read_command_line(int argc, const char* const argv[], const ProgramUsage& usage, std::FILE* out,
+                                     std::FILE* err) {
     // The first argument decides: --help and --version end the program, and
     // anything else is refused, so what follows them is never read.
     if (argc < 2) return std::nullopt;
@@ -65,9 +84,12 @@ std::optional<int> read_command_line(int argc, const char* const argv[], const P
         return refuse(usage, arg, err);
     }
     // Output that did not get out (a full disk, a closed pipe) is a failure.
+    errno = 0;
     if (std::fflush(out) != 0 || std::ferror(out)) {
-        std::fprintf(err, "%.*s: write error (σφάλμα εγγραφής)\n", static_cast<int>(usage.name.size()),
-                     usage.name.data());
+        const int error = errno;
+        write_message(
+            err, usage.name,
+            std::string("σφάλμα εγγραφής/write error") + (error != 0 ? ": " + std::string(std::strerror(error)) : ""));
         return 1;
     }
     return 0;

@@ -4,37 +4,33 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <variant>
 
-#include "console/cp737.h"
+#include "console/device/messages.h"
+#include "console/device/terminal_description.h"
 #include "console/device/terminal_device.h"
 #include "console/text_console.h"
 
-int run_on_terminal(const std::function<void(Device&)>& program) {
+int run_on_terminal(std::string_view program_name, const std::function<void(Device&)>& program) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fprintf(stderr, "This program needs a terminal. %s\n",
-                     cp737::to_utf8("Το πρόγραμμα χρειάζεται τερματικό."_cp).c_str());
+        write_message(stderr, program_name, "χρειάζεται τερματικό/needs a terminal");
         return 2;
     }
-    // The screen is drawn with cursor addressing and colours: a terminal that
-    // says it has neither would show the sequences as text.
-    const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0' || std::string_view(term) == "dumb") {
-        std::fprintf(stderr, "This program needs a terminal with cursor addressing and colours (TERM: %s).\n%s\n",
-                     term == nullptr ? "unset" : *term == '\0' ? "empty" : term,
-                     cp737::to_utf8("Το πρόγραμμα χρειάζεται τερματικό με θέση δρομέα και χρώματα."_cp).c_str());
+    const auto description = describe_terminal();
+    if (const auto* refusal = std::get_if<std::string>(&description)) {
+        write_message(stderr, program_name, *refusal);
         return 2;
     }
     std::optional<TerminalDevice> device;
     int status = 0;
     std::string message;
     try {
-        device.emplace();
+        device.emplace(std::get<TerminalDescription>(description));
         program(*device);
     } catch (const StopRequested&) {
         status = 0;
@@ -42,17 +38,20 @@ int run_on_terminal(const std::function<void(Device&)>& program) {
         status = ended.exit_status;
     } catch (const ProgramStartFailed& failed) {
         status = 1;
-        message = failed.message;
+        // A sentence in each language, its lines broken again after the prefix.
+        std::string greek = failed.message;
+        std::replace(greek.begin(), greek.end(), '\n', ' ');
+        message = greek + (failed.english.empty() ? "" : "\n" + failed.english);
     } catch (const std::exception& error) {
         status = 1;
-        message = error.what();
+        message = std::string("σφάλμα/error: ") + error.what();
     } catch (...) {
         status = 1;
-        message = "unexpected error";
+        message = "απρόσμενο σφάλμα/unexpected error";
     }
     // Restored before the message, so that it lands on the main screen in
     // the ordinary mode.
     if (device) device->restore();
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    if (!message.empty()) write_message(stderr, program_name, message);
     return status;
 }

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "console/device.h"
 
-// Returns the exit status: 0 after a normal end or the stop request, 2 when
-// standard input or output is not a terminal or TERM is unset, empty or
-// "dumb" (the terminal untouched), 1 after an error (its message
-// on standard error), 128 + the signal after a terminating signal or hang-up.
-int run_on_terminal(const std::function<void(Device&)>& program);
+// Returns the exit status: 0 after a normal end or the stop request; 2, the
+// terminal untouched, when standard input or output is not a terminal, the
+// locale's codeset is one the programs do not speak, or the terminal (TERM)
+// has no terminfo entry or no cursor addressing; 1 after an error; 128 + the
+// signal after a terminating signal or hang-up. Every message goes to
+// standard error after `program_name`.
+int run_on_terminal(std::string_view program_name, const std::function<void(Device&)>& program);

@@ -283,13 +283,13 @@ void TerminalDevice::suspend() {
 void TerminalDevice::check_size() {
     winsize ws{};
     const bool known = window_size(out_fd_, ws) && ws.ws_row > 0 && ws.ws_col > 0;
-    const bool small = known && (ws.ws_row < SCREEN_ROWS - 1 || ws.ws_col < SCREEN_COLUMNS);
+    const bool small = known && (ws.ws_row < PLAYABLE_ROWS || ws.ws_col < SCREEN_COLUMNS);
     if (small) {
         too_small_ = true;
         send(renderer_.render_too_small(ws.ws_row, ws.ws_col));
         return;
     }
-    renderer_.set_rows(known && ws.ws_row < SCREEN_ROWS ? SCREEN_ROWS - 1 : SCREEN_ROWS);
+    renderer_.set_rows(known && ws.ws_row < SCREEN_ROWS ? PLAYABLE_ROWS : SCREEN_ROWS);
     if (too_small_) renderer_.invalidate();
     too_small_ = false;
     repaint();
@@ -472,7 +472,7 @@ StartFailure TerminalDevice::replace_program(const std::string& file_name) {
     if (faccessat(directory_fd, name, X_OK, 0) != 0) {
         const int error = errno;
         if (too_long) close(directory_fd);
-        return {CHECK_FILE, error};
+        return {CHECK_FILE, error, path};
     }
     // The next program finds the terminal in its ordinary mode, and the
     // screen (still the alternate one) as it is.
@@ -485,5 +485,5 @@ StartFailure TerminalDevice::replace_program(const std::string& file_name) {
     const int error = errno;
     if (too_long) close(directory_fd);
     set_mode(in_fd_, raw_);
-    return {START, error};
+    return {START, error, path};
 }
