@@ -70,7 +70,7 @@ test-web: web-build
 	./scripts/install-web-deps --test
 	node --test --test-concurrency=1 tests/web/
 
-# The web edition's figures (README): sizes, start, idle CPU, slide frames.
+# The web edition's figures (docs/measurements.md): sizes, start, idle CPU, slide frames.
 measure-web: web-build
 	./scripts/install-web-deps --test
 	node tests/web/measure.mjs

@@ -20,10 +20,12 @@ constexpr ProgramUsage USAGE{"prog", "prog: what it is.\n", "Keys: q quit\n", "F
 // locale gets UTF-8.
 const std::string SIZE = "Χρειάζεται τερματικό 80x24 ή μεγαλύτερο.\nIt needs a terminal of 80x24 or larger.\n";
 const std::string CODESETS =
-    "Κωδικοποίηση: UTF-8 ή ISO-8859-7, κατά το LANG. Στο locale C/POSIX (μόνο ASCII)\n"
-    "γράφει UTF-8: αυτό έχει συνήθως το τερματικό μιας σύνδεσης ssh ή ενός container.\n"
-    "Codeset: UTF-8 or ISO-8859-7, as LANG says. In the C/POSIX locale (ASCII only)\n"
-    "it writes UTF-8, as the terminal of an ssh login or a container usually is.\n";
+    "Κωδικοποίηση: UTF-8 ή ISO-8859-7, κατά το locale (LC_ALL, LC_CTYPE ή LANG).\n"
+    "Στο locale C/POSIX (μόνο ASCII) γράφει UTF-8: αυτό έχει συνήθως το τερματικό\n"
+    "μιας σύνδεσης ssh ή ενός container.\n"
+    "Codeset: UTF-8 or ISO-8859-7, as the locale says (LC_ALL, LC_CTYPE or LANG).\n"
+    "In the C/POSIX locale (ASCII only) it writes UTF-8, as the terminal of an ssh\n"
+    "login or a container usually is.\n";
 
 struct Outcome {
     std::optional<int> status;
