@@ -27,6 +27,8 @@ constexpr std::string_view ASK_REPLACEMENT_TAIL = "και που πρέπει ν
 constexpr std::string_view REPLACEMENT_RANGE = "από 0 μέχρι και"_cp;
 
 constexpr std::string_view PERSON_MARK = " Π"_cp;
+// Where the mark at rest carries the number's value: after " Π ".
+constexpr int PERSON_MARK_VALUE_COLUMN = PERSON_MARK_COLUMN + 3;
 
 template <std::size_t N>
 bool is_one_of(const std::string& answer, const std::array<std::string_view, N>& keys) {
@@ -149,6 +151,10 @@ PersonTurnResult person_turn(TextConsole& con, GameState& g, BoardMarks& marks) 
     const std::optional<std::int16_t> forced = only_replacement(value);
     Meaning context = board_meaning(MeaningKind::REPLACEMENT_QUESTION, g, marks, marks.analysis_shown);
     context.target = MeaningTarget{position, value, board_row(position)};
+    // The mark took the number from the board, and its analysis with it.
+    MeaningNumber& taken = context.numbers[index_of(position) - 1];
+    taken.column = PERSON_MARK_VALUE_COLUMN;
+    taken.analysis.reset();
     const std::int16_t new_value = forced ? *forced : ask_replacement_value(con, value, std::move(context));
     apply_move(g, position, new_value);
     draw_board_number(con, position, new_value);
