@@ -127,7 +127,7 @@ PersonTurnResult person_turn(TextConsole& con, GameState& g, BoardMarks& marks) 
                 refusal.reset();
             } else {
                 con.beep();
-                refusal = MeaningRefusal{"Α", MeaningRefusalReason::ALREADY_SHOWN};
+                refusal = MeaningRefusal{cp737::to_utf8(answer.text), MeaningRefusalReason::ALREADY_SHOWN};
             }
             continue;
         }
