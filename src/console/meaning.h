@@ -24,11 +24,14 @@
 //  "target":{"position":3,"value":75,"row":4},          the number a question is about
 //  "numbers":[{"position":1,"value":75,"row":2,"column":40,
 //              "analysis":{"kind":"wins","value":37,"column":34},
-//              "bits":"1001011"}],                      board order; column: the first of
-//                                                       its 2 columns (where the player's mark
-//                                                       carries it once chosen)
+//              "bits":"1001011"}],
+//      in board order; column: the first of its 2 columns (where the player's
+//      mark carries it once chosen); analysis: "wins" (the winning
+//      replacement), "needs" (the value it would need, not a move), or
+//      "forbidden" (no value), its column the first of its value's field;
+//      bits (kestrima.prg): its binary digits at bit_columns
 //  "bit_weights":[64,32,16,8,4,2,1],"bit_columns":[53,56,59,62,65,68,71],
-//  "xor":{"value":5,"row":8,"column":39,"bits":"0000101"},
+//  "xor":{"value":5,"row":8,"column":39,"bits":"0000101"},   column: the first of 3
 //  "verdict":{"mover_wins":true,"reason":"exclusive_or","lines":[{"row":21,…}]},
 //  "move":{"by":"computer","position":2,"row":3,"from":80,"to":64,
 //          "from_column":40,"mark":"C","mark_column":0},   computer_move: as it begins
@@ -37,6 +40,8 @@
 //
 // A text holds at most SCREEN_COLUMNS characters and a list at most
 // SCREEN_ROWS entries, so that the form stays within MEANING_JSON_MAX_BYTES.
+// A screen states its meaning before the wait it describes; it belongs to the
+// frame presented next, and holds until another is stated.
 
 enum class MeaningKind {
     TITLE,

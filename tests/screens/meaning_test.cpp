@@ -231,8 +231,7 @@ TEST_F(MeaningTest, TheResultWithItsFiguresAboveTheBoardAsItStands) {
         EXPECT_EQ(m.result->outcome, c.person_won ? MeaningOutcome::PERSON_WON : MeaningOutcome::COMPUTER_WON);
         EXPECT_EQ(m.result->praised, c.praised);
         if (c.person_won) {
-            EXPECT_EQ(m.result->figures,
-                      (std::vector<MeaningFigure>{{"moves", 4}, {"analyses", c.analyses}}));
+            EXPECT_EQ(m.result->figures, (std::vector<MeaningFigure>{{"moves", 4}, {"analyses", c.analyses}}));
         }
         // The whole board is stated, a row higher after the scroll, the header gone with it.
         ASSERT_EQ(m.numbers.size(), 4u);
