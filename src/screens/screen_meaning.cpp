@@ -49,7 +49,7 @@ Meaning board_meaning(MeaningKind kind, const GameState& g, const BoardMarks& ma
         for (MeaningNumber& n : m.numbers)
             n.analysis = meaning_analysis(analysis_entry(g, static_cast<std::int16_t>(n.position)));
     }
-    m.last_move = marks.computer_mark;
+    m.last_move = marks.marked_move;
     return m;
 }
 
