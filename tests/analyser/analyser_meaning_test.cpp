@@ -1,6 +1,9 @@
 // What kestrima.prg's screens say they mean, held against their cells: the
 // entry questions, the analysed position with its binary columns, exclusive
 // or, verdict and choices, and the two questions that change one number.
+#include <random>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -132,6 +135,37 @@ TEST_F(AnalyserMeaning, ChangingANumberByItsRowWithTheRefusals) {
     // The new position: 3 7 5.
     EXPECT_EQ(frames.back().meaning.numbers[1].value, 7);
     EXPECT_EQ(frames.back().meaning.xor_row->value, 3 ^ 7 ^ 5);
+}
+
+}  // namespace
+
+namespace {
+
+// Keys at random, one at a time: whatever screen they lead to, what it says it
+// means is what its cells show.
+TEST(AnalyserRandomKeys, EveryMeaningIsWhatItsFrameShows) {
+    const std::vector<Key> keys = {"0", "1", "2", "3",  "4",  "5",  "6",  "7",    "8", "9",
+                                   "1", "2", "3", "\r", "\r", "\r", "\b", "\x1b", "x", extended_key(SCAN_UP)};
+    std::set<MeaningKind> seen;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        FakeDevice device;
+        device.record_meanings(true);
+        TextConsole con(device);
+        std::mt19937 random(seed);
+        int left = 1500;
+        device.set_responder([&](const Screen&) -> std::vector<Key> {
+            if (left-- == 0) return {};
+            return {keys[random() % keys.size()]};
+        });
+        try {
+            run_analyser(con);
+        } catch (const FakeDevice::ScriptExhausted&) {
+        }
+        for (MeaningKind kind : meaning_check::expect_all_match(device)) seen.insert(kind);
+    }
+    EXPECT_EQ(seen, (std::set<MeaningKind>{VARIANT_QUESTION, SIZE_QUESTION, START_NUMBER_QUESTION, POSITION,
+                                           ROW_QUESTION, ROW_VALUE_QUESTION}));
 }
 
 }  // namespace
