@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -242,13 +244,34 @@ void PtyProgram::suspend_output(bool suspended) {
     if (done != 0) throw std::runtime_error("tcflow failed");
 }
 
-bool PtyProgram::waits_on_terminal() const {
-    // The kernel's wait for room in the terminal's buffer.
-    std::ifstream wchan("/proc/" + std::to_string(pid_) + "/wchan");
+bool waits_to_write(pid_t pid) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    // A blocking write: the kernel's wait for room in the terminal's buffer.
+    std::ifstream wchan(proc + "/wchan");
     std::string where;
     std::getline(wchan, where);
-    return where == "wait_woken";
+    if (where == "wait_woken") return true;
+    // poll or ppoll: the descriptors it waits on, read from the process.
+    std::ifstream syscall(proc + "/syscall");
+    long number = -1;
+    std::uintptr_t fds = 0;
+    std::size_t count = 0;
+    if (!(syscall >> number >> std::hex >> fds >> count)) return false;
+#ifdef SYS_poll
+    const bool polls = number == SYS_poll || number == SYS_ppoll;
+#else
+    const bool polls = number == SYS_ppoll;
+#endif
+    if (!polls || count == 0 || count > 16) return false;
+    std::vector<pollfd> waited(count);
+    std::ifstream memory(proc + "/mem", std::ios::binary);
+    memory.seekg(static_cast<std::streamoff>(fds));
+    if (!memory.read(reinterpret_cast<char*>(waited.data()), static_cast<std::streamsize>(count * sizeof(pollfd))))
+        return false;
+    return std::any_of(waited.begin(), waited.end(), [](const pollfd& p) { return (p.events & POLLOUT) != 0; });
 }
+
+bool PtyProgram::waits_on_terminal() const { return waits_to_write(pid_); }
 
 void PtyProgram::hang_up() {
     close(master_);

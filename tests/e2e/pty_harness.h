@@ -35,6 +35,10 @@ struct ProgramExit {
     rusage usage{};  // CPU time and memory of the program
 };
 
+// Whether process `pid` (a child or a descendant) sleeps waiting for room to
+// write: in a write the terminal does not take, or in poll(2) for POLLOUT.
+bool waits_to_write(pid_t pid);
+
 // Whether two terminal modes are the same in every flag, control character
 // and speed; `differences` (if given) receives a readable list.
 bool same_mode(const termios& a, const termios& b, std::string* differences = nullptr);
@@ -86,8 +90,8 @@ public:
     // Suspends or resumes the program's output (tcflow TCOOFF / TCOON on its
     // side of the terminal): its writes wait as on a terminal that stopped.
     void suspend_output(bool suspended);
-    // Whether the program sleeps in the kernel on the terminal's side: a
-    // write the terminal does not take.
+    // Whether the program waits for the terminal to take output (see
+    // waits_to_write).
     bool waits_on_terminal() const;
     // Closes our side of the terminal: a hang-up for the program.
     void hang_up();

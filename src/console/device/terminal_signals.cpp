@@ -20,8 +20,11 @@
 namespace terminal_signals {
 namespace {
 
-constexpr int HANDLED[] = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int COUNT = sizeof HANDLED / sizeof HANDLED[0];
+// Signals recorded for the main flow: the terminal's own, and the
+// terminating ones (SIGTERM, SIGHUP, SIGQUIT), which end the program once the
+// main flow has restored the terminal.
+constexpr int RECORDED[] = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int COUNT = sizeof RECORDED / sizeof RECORDED[0];
 // Signals the program does not expect: nothing is left to do but give the
 // terminal back and end as the signal says.
 constexpr int FATAL[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGUSR1, SIGUSR2,
@@ -33,7 +36,7 @@ std::atomic<bool> g_resized{false};
 std::atomic<bool> g_suspend{false};
 std::atomic<bool> g_continued{false};
 std::atomic<unsigned> g_continues{0};
-std::atomic<int> g_fatal{0};
+std::atomic<int> g_terminating{0};
 std::atomic<int> g_wake_write{-1};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
@@ -107,7 +110,7 @@ void on_signal(int sig) {
             // A second terminating signal means the main flow did not get to
             // act on the first (it may be stuck writing to the terminal):
             // restore what can be restored and take the default action now.
-            if (g_fatal.exchange(sig) != 0) {
+            if (g_terminating.exchange(sig) != 0) {
                 emergency_restore();
                 // The signal is blocked while its own handler runs: raise()
                 // leaves it pending, and its default action (now SIG_DFL)
@@ -156,15 +159,15 @@ void install(int terminal_fd) {
     g_stop = 0;
     g_resized = g_suspend = g_continued = false;
     g_continues = 0;
-    g_fatal = 0;
+    g_terminating = 0;
     struct sigaction action {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
-    for (int sig : HANDLED) sigaddset(&action.sa_mask, sig);
+    for (int sig : RECORDED) sigaddset(&action.sa_mask, sig);
     // No SA_RESTART: a blocked write must come back with EINTR so that a
     // terminating signal is acted on.
     action.sa_flags = 0;
-    for (int i = 0; i < COUNT; ++i) sigaction(HANDLED[i], &action, &g_previous[i]);
+    for (int i = 0; i < COUNT; ++i) sigaction(RECORDED[i], &action, &g_previous[i]);
     struct sigaction fatal {};
     fatal.sa_handler = on_fatal_signal;
     sigemptyset(&fatal.sa_mask);
@@ -178,7 +181,7 @@ void uninstall() noexcept {
     disarm_mode_restore();
     disarm_screen_restore();
     for (int i = 0; i < FATAL_COUNT; ++i) sigaction(FATAL[i], &g_previous_fatal[i], nullptr);
-    for (int i = 0; i < COUNT; ++i) sigaction(HANDLED[i], &g_previous[i], nullptr);
+    for (int i = 0; i < COUNT; ++i) sigaction(RECORDED[i], &g_previous[i], nullptr);
     close(g_wake_write.exchange(-1));
     close(g_wake_read);
     g_wake_read = -1;
@@ -259,7 +262,8 @@ void stop_process_group() noexcept {
 
 bool stop_requested() { return g_stop > 0; }
 int stop_requests() { return g_stop; }
-int fatal_signal() { return g_fatal; }
+int terminating_signal() { return g_terminating; }
+bool suspend_pending() { return g_suspend; }
 bool take_resized() { return g_resized.exchange(false); }
 bool take_suspend() { return g_suspend.exchange(false); }
 bool take_continued() { return g_continued.exchange(false); }
