@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <thread>
 #include <stdexcept>
 #include <utility>
@@ -225,10 +226,12 @@ bool signal_pending(pid_t pid, int sig) {
 
 }  // namespace
 
-bool PtyProgram::signal_taken(int sig, Timeout timeout) {
-    kill(pid_, sig);
+bool PtyProgram::signal_taken(int sig, Timeout timeout) { return ::signal_taken(pid_, sig, timeout); }
+
+bool signal_taken(pid_t pid, int sig, std::chrono::milliseconds timeout) {
+    kill(pid, sig);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (signal_pending(pid_, sig)) {
+    while (signal_pending(pid, sig)) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -244,34 +247,45 @@ void PtyProgram::suspend_output(bool suspended) {
     if (done != 0) throw std::runtime_error("tcflow failed");
 }
 
-bool waits_to_write(pid_t pid) {
+// The text of a small /proc file, empty once the process is gone (a read of
+// it then fails, which a stream would throw on).
+std::string proc_text(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    char buffer[512];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    close(fd);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+Sleep sleeps_in(pid_t pid) {
     const std::string proc = "/proc/" + std::to_string(pid);
-    // A blocking write: the kernel's wait for room in the terminal's buffer.
-    std::ifstream wchan(proc + "/wchan");
-    std::string where;
-    std::getline(wchan, where);
-    if (where == "wait_woken") return true;
+    // A blocking write: the kernel's wait for room in the terminal's buffer
+    // (our programs never block in a read).
+    if (proc_text(proc + "/wchan") == "wait_woken") return Sleep::WRITE;
     // poll or ppoll: the descriptors it waits on, read from the process.
-    std::ifstream syscall(proc + "/syscall");
+    std::istringstream syscall(proc_text(proc + "/syscall"));
     long number = -1;
     std::uintptr_t fds = 0;
     std::size_t count = 0;
-    if (!(syscall >> number >> std::hex >> fds >> count)) return false;
+    if (!(syscall >> number >> std::hex >> fds >> count)) return Sleep::OTHER;
 #ifdef SYS_poll
     const bool polls = number == SYS_poll || number == SYS_ppoll;
 #else
     const bool polls = number == SYS_ppoll;
 #endif
-    if (!polls || count == 0 || count > 16) return false;
+    if (!polls || count == 0 || count > 16) return Sleep::OTHER;
     std::vector<pollfd> waited(count);
-    std::ifstream memory(proc + "/mem", std::ios::binary);
-    memory.seekg(static_cast<std::streamoff>(fds));
-    if (!memory.read(reinterpret_cast<char*>(waited.data()), static_cast<std::streamsize>(count * sizeof(pollfd))))
-        return false;
-    return std::any_of(waited.begin(), waited.end(), [](const pollfd& p) { return (p.events & POLLOUT) != 0; });
+    const int memory = open((proc + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+    if (memory < 0) return Sleep::OTHER;
+    const auto size = static_cast<ssize_t>(count * sizeof(pollfd));
+    const bool read_all = pread(memory, waited.data(), static_cast<std::size_t>(size), static_cast<off_t>(fds)) == size;
+    close(memory);
+    if (!read_all) return Sleep::OTHER;
+    const bool writes =
+        std::any_of(waited.begin(), waited.end(), [](const pollfd& p) { return (p.events & POLLOUT) != 0; });
+    return writes ? Sleep::WRITE : Sleep::INPUT;
 }
-
-bool PtyProgram::waits_on_terminal() const { return waits_to_write(pid_); }
 
 void PtyProgram::hang_up() {
     close(master_);

@@ -35,9 +35,16 @@ struct ProgramExit {
     rusage usage{};  // CPU time and memory of the program
 };
 
-// Whether process `pid` (a child or a descendant) sleeps waiting for room to
-// write: in a write the terminal does not take, or in poll(2) for POLLOUT.
-bool waits_to_write(pid_t pid);
+// What process `pid` (a child or a descendant) sleeps in: a wait for room to
+// write (a write the terminal does not take, or poll(2) for POLLOUT), a
+// poll(2) for input alone, or anything else (running, stopped, elsewhere).
+enum class Sleep { WRITE, INPUT, OTHER };
+Sleep sleeps_in(pid_t pid);
+inline bool waits_to_write(pid_t pid) { return sleeps_in(pid) == Sleep::WRITE; }
+
+// Sends `sig` to process `pid` and waits until it has taken it (it is no
+// longer pending); false on timeout.
+bool signal_taken(pid_t pid, int sig, std::chrono::milliseconds timeout);
 
 // Whether two terminal modes are the same in every flag, control character
 // and speed; `differences` (if given) receives a readable list.
@@ -90,9 +97,10 @@ public:
     // Suspends or resumes the program's output (tcflow TCOOFF / TCOON on its
     // side of the terminal): its writes wait as on a terminal that stopped.
     void suspend_output(bool suspended);
-    // Whether the program waits for the terminal to take output (see
-    // waits_to_write).
-    bool waits_on_terminal() const;
+    // Whether the program waits for the terminal to take output, or only for
+    // input (see sleeps_in): a positive sign of where it is.
+    bool waits_on_terminal() const { return waits_to_write(pid_); }
+    bool waits_for_input() const { return sleeps_in(pid_) == Sleep::INPUT; }
     // Closes our side of the terminal: a hang-up for the program.
     void hang_up();
 
