@@ -238,6 +238,15 @@ bool signal_taken(pid_t pid, int sig, std::chrono::milliseconds timeout) {
     return true;
 }
 
+bool PtyProgram::waits_for_key() const {
+    const int program_side = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (program_side < 0) return false;
+    int unread = -1;
+    const int asked = ioctl(program_side, FIONREAD, &unread);
+    close(program_side);
+    return asked == 0 && unread == 0 && sleeps_in(pid_) == Sleep::INPUT;
+}
+
 void PtyProgram::suspend_output(bool suspended) {
     // Flow control acts on the side that writes: the program's, opened anew.
     const int program_side = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -268,11 +277,14 @@ Sleep sleeps_in(pid_t pid) {
     long number = -1;
     std::uintptr_t fds = 0;
     std::size_t count = 0;
-    if (!(syscall >> number >> std::hex >> fds >> count)) return Sleep::OTHER;
+    std::uint64_t timeout = 0;  // poll: milliseconds, -1 for none; ppoll: a pointer, 0 for none
+    if (!(syscall >> number >> std::hex >> fds >> count >> timeout)) return Sleep::OTHER;
 #ifdef SYS_poll
     const bool polls = number == SYS_poll || number == SYS_ppoll;
+    const bool no_deadline = number == SYS_poll ? static_cast<std::int32_t>(timeout) < 0 : timeout == 0;
 #else
     const bool polls = number == SYS_ppoll;
+    const bool no_deadline = timeout == 0;
 #endif
     if (!polls || count == 0 || count > 16) return Sleep::OTHER;
     std::vector<pollfd> waited(count);
@@ -284,7 +296,7 @@ Sleep sleeps_in(pid_t pid) {
     if (!read_all) return Sleep::OTHER;
     const bool writes =
         std::any_of(waited.begin(), waited.end(), [](const pollfd& p) { return (p.events & POLLOUT) != 0; });
-    return writes ? Sleep::WRITE : Sleep::INPUT;
+    return writes ? Sleep::WRITE : no_deadline ? Sleep::INPUT : Sleep::INPUT_UNTIL;
 }
 
 void PtyProgram::hang_up() {

@@ -37,8 +37,9 @@ struct ProgramExit {
 
 // What process `pid` (a child or a descendant) sleeps in: a wait for room to
 // write (a write the terminal does not take, or poll(2) for POLLOUT), a
-// poll(2) for input alone, or anything else (running, stopped, elsewhere).
-enum class Sleep { WRITE, INPUT, OTHER };
+// poll(2) for input alone with no deadline or with one, or anything else
+// (running, stopped, elsewhere).
+enum class Sleep { WRITE, INPUT, INPUT_UNTIL, OTHER };
 Sleep sleeps_in(pid_t pid);
 inline bool waits_to_write(pid_t pid) { return sleeps_in(pid) == Sleep::WRITE; }
 
@@ -97,10 +98,13 @@ public:
     // Suspends or resumes the program's output (tcflow TCOOFF / TCOON on its
     // side of the terminal): its writes wait as on a terminal that stopped.
     void suspend_output(bool suspended);
-    // Whether the program waits for the terminal to take output, or only for
-    // input (see sleeps_in): a positive sign of where it is.
+    // Whether the program waits for the terminal to take output (see
+    // sleeps_in).
     bool waits_on_terminal() const { return waits_to_write(pid_); }
-    bool waits_for_input() const { return sleeps_in(pid_) == Sleep::INPUT; }
+    // Whether the program has read every byte typed and sleeps until a key
+    // comes, with no deadline: a positive sign that it acted on all of them
+    // and waits for nothing else.
+    bool waits_for_key() const;
     // Closes our side of the terminal: a hang-up for the program.
     void hang_up();
 
