@@ -241,10 +241,15 @@ bool signal_taken(pid_t pid, int sig, std::chrono::milliseconds timeout) {
 bool PtyProgram::waits_for_key() const {
     const int program_side = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (program_side < 0) return false;
+    // A poll of the program's side first hands it what the kernel still
+    // holds on its way there (a plain FIONREAD would miss that on a busy
+    // machine).
+    pollfd p{program_side, POLLIN, 0};
+    const int ready = poll(&p, 1, 0);
     int unread = -1;
     const int asked = ioctl(program_side, FIONREAD, &unread);
     close(program_side);
-    return asked == 0 && unread == 0 && sleeps_in(pid_) == Sleep::INPUT;
+    return ready == 0 && asked == 0 && unread == 0 && sleeps_in(pid_) == Sleep::INPUT;
 }
 
 void PtyProgram::suspend_output(bool suspended) {
@@ -256,12 +261,10 @@ void PtyProgram::suspend_output(bool suspended) {
     if (done != 0) throw std::runtime_error("tcflow failed");
 }
 
-// The text of a small /proc file, empty once the process is gone (a read of
-// it then fails, which a stream would throw on).
 std::string proc_text(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};
-    char buffer[512];
+    char buffer[4096];
     const ssize_t n = read(fd, buffer, sizeof buffer);
     close(fd);
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();

@@ -35,6 +35,10 @@ struct ProgramExit {
     rusage usage{};  // CPU time and memory of the program
 };
 
+// The text of a small /proc file (its first 4 KB), empty once the process is
+// gone (a read of it then fails, which a stream would throw on).
+std::string proc_text(const std::string& path);
+
 // What process `pid` (a child or a descendant) sleeps in: a wait for room to
 // write (a write the terminal does not take, or poll(2) for POLLOUT), a
 // poll(2) for input alone with no deadline or with one, or anything else

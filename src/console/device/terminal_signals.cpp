@@ -11,8 +11,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -215,6 +213,22 @@ void arm_screen_restore(int fd, std::string_view text) noexcept {
 
 void disarm_screen_restore() noexcept { g_screen_armed = false; }
 
+namespace {
+
+// A process's stat line, empty once it is gone: a process may end while the
+// others are looked at, and a read of its file then fails (which a stream
+// would throw on, ending the game at a Ctrl+Z).
+std::string process_stat(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    char buffer[1024];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    close(fd);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+}  // namespace
+
 bool stop_would_be_dropped() {
     const pid_t group = getpgrp();
     const pid_t session = getsid(0);
@@ -224,8 +238,7 @@ bool stop_would_be_dropped() {
     while (dirent* entry = readdir(proc)) {
         const std::string pid = entry->d_name;
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream file("/proc/" + pid + "/stat");
-        const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string stat = process_stat("/proc/" + pid + "/stat");
         // After the command name in parentheses: state, ppid, pgrp.
         const auto close = stat.rfind(')');
         if (close == std::string::npos) continue;
