@@ -53,8 +53,15 @@ TEST(GameSuspendedE2E, KillEndsTheJobAtOnceWith143AndTheTerminalAsItWas) {
         ASSERT_TRUE(shell.wait_until(
             [&] { return shell.output().find("kill %1", from) != std::string::npos && last_line(shell) == "$"; }));
         kill(game_pid, SIGCONT);
-        ASSERT_TRUE(shell.wait_until([&] { return !find_process(shell.pid(), "zervokant"); }, 10s))
-            << "the game still runs:\n" << shell.screen_text();
+        // Ended: gone, or a zombie that bash reaps when it gets to it.
+        ASSERT_TRUE(shell.wait_until(
+            [&] {
+                const auto game = find_process(shell.pid(), "zervokant");
+                return !game || game->state == 'Z';
+            },
+            10s))
+            << "the game still runs (state " << find_process(shell.pid(), "zervokant").value_or(ProcessState{}).state
+            << "):\n" << shell.screen_text();
         const auto took = Clock::now() - sent;
         std::printf("the game ended %.1f ms after kill was typed\n",
                     std::chrono::duration<double, std::milli>(took).count());

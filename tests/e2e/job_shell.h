@@ -28,7 +28,7 @@ testing::AssertionResult reports_stopped(PtyProgram& p);
 // A process as /proc/<pid>/stat tells it.
 struct ProcessState {
     pid_t pid = 0;
-    char state = '?';    // 'T' stopped, 'S' sleeping, 'R' running
+    char state = '?';    // 'T' stopped, 'S' sleeping, 'R' running, 'Z' ended, not yet reaped
     long cpu_ticks = 0;  // user + system
 };
 
