@@ -55,6 +55,12 @@ std::optional<ProcessState> find_process(pid_t session, const std::string& name)
         rest >> s.state >> ppid >> pgrp >> sid;
         for (int i = 0; i < 7; ++i) rest >> skip;
         rest >> utime >> stime;
+        // The exit code is the 52nd field, 37 after stime (some between do
+        // not fit a long).
+        std::string field;
+        for (int i = 0; i < 36; ++i) rest >> field;
+        long exit_code = -1;
+        if (rest >> exit_code) s.exit_code = static_cast<int>(exit_code);
         if (sid != session) continue;
         s.pid = static_cast<pid_t>(std::stol(pid));
         s.cpu_ticks = utime + stime;
