@@ -105,7 +105,9 @@ ProgramBeside::~ProgramBeside() {
 
 int ProgramBeside::run() const {
     char* const argv[] = {const_cast<char*>(path_.c_str()), nullptr};
-    if (directory_fd_ >= 0) execveat(directory_fd_, file_name_.c_str(), argv, environ, 0);
-    else execv(path_.c_str(), argv);
+    if (directory_fd_ >= 0)
+        execveat(directory_fd_, file_name_.c_str(), argv, environ, 0);
+    else
+        execv(path_.c_str(), argv);
     return errno;
 }
