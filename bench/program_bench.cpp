@@ -1,19 +1,15 @@
-// Figures of the real game on a pseudo-terminal: start to the complete title,
-// key to echo, CPU while waiting for a key, peak memory, and the timing of the
-// 0.4 s pause and of both slides in timer tick periods. Prints Markdown rows.
+// Figures of the real game on the end-to-end tests' pseudo-terminal: start to
+// the complete title, key to echo, CPU while waiting for a key, peak memory,
+// and the 0.4 s pause and both slides in timer tick periods. Markdown rows.
 //
 //   program_bench PATH_OF_ZERVOKANT [idle seconds, default 10]
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,10 +17,12 @@
 #include "console/device/fake_device.h"
 #include "console/device/renderer.h"
 #include "console/text_console.h"
+#include "pty_harness.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Timeout = PtyProgram::Timeout;
 constexpr double TICK_MS = 1000.0 / TICKS_PER_SECOND;
 
 double ms_between(Clock::time_point a, Clock::time_point b) {
@@ -44,77 +42,49 @@ std::string expected_start_output() {
     return "\x1b[?1049h" + renderer.render(device.last_frame());
 }
 
-// One write of the program as read back: when it came and what it was.
+// One write of the program as read back: when it came and how long it was.
 struct Burst {
     Clock::time_point at;
-    std::string bytes;
+    std::size_t bytes;
 };
 
-// The game on a new 80x25 pseudo-terminal.
+PtyProgram::Options game_options(const char* path) {
+    PtyProgram::Options options;
+    options.argv = {path};
+    return options;
+}
+
+// The game on the tests' 80x25 pseudo-terminal, each read timed as it comes.
 class Game {
 public:
-    explicit Game(const char* path) {
-        winsize ws{};
-        ws.ws_row = 25;
-        ws.ws_col = 80;
-        started_ = Clock::now();
-        pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-        if (pid_ < 0) {
-            std::perror("forkpty");
-            std::exit(1);
-        }
-        if (pid_ == 0) {
-            char* const argv[] = {const_cast<char*>(path), nullptr};
-            char term[] = "TERM=xterm-256color", lang[] = "LANG=C.UTF-8";
-            char* const env[] = {term, lang, nullptr};
-            execve(path, argv, env);
-            _exit(127);
-        }
-    }
-    ~Game() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (master_ >= 0) close(master_);
+    explicit Game(const char* path) : started_(Clock::now()), p_(game_options(path)) {
+        p_.set_read_observer([this](std::size_t n) {
+            const auto now = Clock::now();
+            // Bytes within 5 ms of the last belong to the same write.
+            if (!bursts_.empty() && ms_between(bursts_.back().at, now) < 5.0 && !new_burst_) {
+                bursts_.back().bytes += n;
+            } else {
+                bursts_.push_back({now, n});
+            }
+            new_burst_ = false;
+        });
     }
 
     Clock::time_point started() const { return started_; }
 
-    void send(const std::string& bytes) {
-        if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::perror("write");
-    }
-
-    // Reads what arrives within `ms`; appends it to the output. Whether any came.
-    bool read_within(double ms) {
-        pollfd p{master_, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(ms)) <= 0) return false;
-        char buffer[16384];
-        const ssize_t n = read(master_, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        const auto now = Clock::now();
-        // Bytes within 5 ms of the last belong to the same write.
-        if (!bursts_.empty() && ms_between(bursts_.back().at, now) < 5.0 && !new_burst_) {
-            bursts_.back().bytes.append(buffer, static_cast<std::size_t>(n));
-        } else {
-            bursts_.push_back({now, std::string(buffer, static_cast<std::size_t>(n))});
-        }
-        new_burst_ = false;
-        output_.append(buffer, static_cast<std::size_t>(n));
-        return true;
-    }
-
     // Until `n` bytes have come in all; when the last of them came.
-    Clock::time_point read_until_size(std::size_t n, double timeout_ms = 3000) {
-        const auto start = Clock::now();
-        while (output_.size() < n && ms_between(start, Clock::now()) < timeout_ms) read_within(50);
+    Clock::time_point read_until_size(std::size_t n) {
+        p_.wait_until([&] { return p_.output().size() >= n; });
         return Clock::now();
     }
 
     // Reads until the game has been silent for `quiet_ms`.
-    void settle(double quiet_ms = 150) {
-        while (read_within(quiet_ms)) {
-        }
+    void settle(double quiet_ms = 150) { p_.settle(Timeout(static_cast<int>(quiet_ms))); }
+
+    // Reads for `ms`, whatever comes.
+    void read_for(double ms) {
+        const auto until = Clock::now() + std::chrono::microseconds(static_cast<std::int64_t>(ms * 1000));
+        p_.wait_until([&] { return Clock::now() >= until; }, Timeout(static_cast<int>(ms) + 1000));
     }
 
     // Sends `bytes` and returns the bursts that follow until silence.
@@ -122,7 +92,7 @@ public:
         settle(30);
         const std::size_t first = bursts_.size();
         new_burst_ = true;
-        send(bytes);
+        p_.send(bytes);
         sent_at_ = Clock::now();
         settle(quiet_ms);
         return std::vector<Burst>(bursts_.begin() + static_cast<std::ptrdiff_t>(first), bursts_.end());
@@ -131,32 +101,20 @@ public:
 
     // Ctrl+Break, a key and Enter end the game at any question; its usage.
     rusage finish() {
-        send("\x03x\r");
-        rusage usage{};
-        int status = 0;
-        const auto start = Clock::now();
-        while (ms_between(start, Clock::now()) < 3000) {
-            // Once the game has closed the terminal, reads fail at once.
-            if (!read_within(10)) usleep(1000);
-            if (wait4(pid_, &status, WNOHANG, &usage) == pid_) {
-                pid_ = -1;
-                return usage;
-            }
-        }
-        std::fprintf(stderr, "the game did not end\n");
-        return usage;
+        p_.send("\x03x\r");
+        const std::optional<ProgramExit> end = p_.wait_exit();
+        if (!end) std::fprintf(stderr, "the game did not end\n");
+        return end ? end->usage : rusage{};
     }
 
-    const std::string& output() const { return output_; }
+    const std::string& output() const { return p_.output(); }
 
 private:
-    pid_t pid_ = -1;
-    int master_ = -1;
     Clock::time_point started_;
+    PtyProgram p_;
     Clock::time_point sent_at_;
     std::vector<Burst> bursts_;
     bool new_burst_ = true;
-    std::string output_;
 };
 
 double cpu_ms(const rusage& u) {
@@ -191,8 +149,7 @@ void start_up(const char* path, const std::string& expected, double& cpu_baselin
 void idle_cpu(const char* path, const std::string& expected, int seconds, double baseline) {
     Game game(path);
     game.read_until_size(expected.size());
-    const auto start = Clock::now();
-    while (ms_between(start, Clock::now()) < seconds * 1000.0) game.read_within(200);
+    game.read_for(seconds * 1000.0);
     const double total = cpu_ms(game.finish());
     std::printf("| CPU while waiting %d s for a key | %.2f ms (%.2f ms in all, less %.2f ms for a run without the wait) | under 10 ms |\n",
                 seconds, total - baseline, total, baseline);

@@ -4,9 +4,10 @@
 // Every input is read twice:
 //  1. as raw bytes in chunks with time steps: every key has the program's
 //     shape, and a split into chunks that come quickly changes nothing;
-//  2. as a program of tokens (printable characters, Greek letters, CSI, SS3
-//     and Linux-console sequences of any parameters, 8-bit CSI, X10 mouse
-//     reports, OSC/DCS/APC/PM/SOS strings, lone Esc), each split at
+//  2. as a program of tokens (printable characters, Greek letters in UTF-8
+//     or ISO-8859-7, CSI, SS3 and Linux-console sequences of any parameters,
+//     8-bit CSI, X10 mouse reports, OSC/DCS/APC/PM/SOS strings of any length
+//     in 7- and 8-bit forms, lone Esc), each split at
 //     random: a sequence never gives a printable character, a printable
 //     character always gives itself, whatever came before.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -57,7 +58,8 @@ void check_shapes(const Out& out) {
 // at once. quick and whole must agree; every output has the program's shape.
 void raw_bytes(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    KeyDecoder timed, quick, whole;
+    const Codeset codeset = in.ConsumeBool() ? Codeset::ISO_8859_7 : Codeset::UTF8;
+    KeyDecoder timed(codeset), quick(codeset), whole(codeset);
     Out timed_out, quick_out, whole_out;
     std::string all;
     std::int64_t t_timed = 0, t_quick = 0;
@@ -124,7 +126,26 @@ std::string sequence_body(FuzzedDataProvider& in) {
     return body;
 }
 
-Token next_token(FuzzedDataProvider& in) {
+// A Greek letter in ISO-8859-7 (capitals 0xC1-0xD9 but 0xD2, small letters
+// 0xE1-0xF9), which lie in Unicode's order from U+0391.
+std::uint8_t iso_greek_letter(FuzzedDataProvider& in) {
+    for (;;) {
+        const auto b = static_cast<std::uint8_t>(pick(in, 0xC1, 0xF9));
+        if (b != 0xD2 && !(b > 0xD9 && b < 0xE1)) return b;
+    }
+}
+
+// A string's body: printable bytes, a few or thousands (a paste may hold a
+// reply that long, which must still go whole).
+std::string string_body(FuzzedDataProvider& in) {
+    const auto n = in.ConsumeBool() ? in.ConsumeIntegralInRange<int>(0, 40) : in.ConsumeIntegralInRange<int>(0, 3000);
+    std::string body;
+    for (int i = 0; i < n; ++i) body += pick(in, 0x20, 0x7E);
+    return body;
+}
+
+Token next_token(FuzzedDataProvider& in, Codeset codeset) {
+    const bool iso = codeset == Codeset::ISO_8859_7;
     Token t;
     switch (in.ConsumeIntegralInRange<int>(0, 8)) {
         case 0:
@@ -134,7 +155,14 @@ Token next_token(FuzzedDataProvider& in) {
             t.expect = {Expect::EXACT, Key(1, c)};
             break;
         }
-        case 2: {  // a code page 737 letter or sign above 127, typed in UTF-8
+        case 2: {  // a code page 737 letter or sign above 127, typed in UTF-8; a Greek letter in ISO-8859-7
+            if (iso) {
+                const std::uint8_t b = iso_greek_letter(in);
+                t.bytes = std::string(1, static_cast<char>(b));
+                const auto code = cp737::from_unicode(0x0391 + (b - 0xC1));
+                t.expect = {Expect::EXACT, Key(1, static_cast<char>(*code))};
+                break;
+            }
             const auto code = static_cast<std::uint8_t>(pick(in, 0x80, 0xFF));
             t.bytes = cp737::to_utf8(code);
             t.expect = {Expect::EXACT, Key(1, static_cast<char>(code))};
@@ -145,7 +173,8 @@ Token next_token(FuzzedDataProvider& in) {
             const std::string body = sequence_body(in);
             char final = pick(in, 0x40, 0x7E);
             if (body.empty() && final == '[') final = '~';  // that is the Linux console's form
-            t.bytes = (in.ConsumeBool() ? "\x1b[" : "\xc2\x9b") + body + final;
+            const char* const csi[] = {"\x1b[", "\x9b", "\xc2\x9b"};
+            t.bytes = csi[in.ConsumeIntegralInRange<int>(0, iso ? 1 : 2)] + body + final;
             // An X10 mouse report: three bytes of any value follow.
             if (body.empty() && final == 'M')
                 for (int i = 0; i < 3; ++i) t.bytes += pick(in, 0x00, 0xFF);
@@ -165,11 +194,14 @@ Token next_token(FuzzedDataProvider& in) {
             t.expect = {Expect::EXTENDED_OR_NOTHING, {}};
             break;
         }
-        case 7: {  // a string (OSC, DCS, APC, PM, SOS) of printable bytes, to BEL or ST
-            t.bytes = std::string("\x1b") + "]P_^X"[in.ConsumeIntegralInRange<int>(0, 4)];
-            const auto n = in.ConsumeIntegralInRange<int>(0, 40);
-            for (int i = 0; i < n; ++i) t.bytes += pick(in, 0x20, 0x7E);
-            t.bytes += in.ConsumeBool() ? "\x07" : "\x1b\\";
+        case 7: {  // a string (OSC, DCS, APC, PM, SOS) of printable bytes, to BEL or ST, 7- or 8-bit
+            const int which = in.ConsumeIntegralInRange<int>(0, 4);
+            const char c1_introducers[] = "\x9d\x90\x9f\x9e\x98";
+            if (in.ConsumeBool()) t.bytes = std::string("\x1b") + "]P_^X"[which];
+            else t.bytes = (iso || in.ConsumeBool() ? "" : "\xc2") + std::string(1, c1_introducers[which]);
+            t.bytes += string_body(in);
+            const char* const ends[] = {"\x07", "\x1b\\", "\x9c", "\xc2\x9c"};
+            t.bytes += ends[in.ConsumeIntegralInRange<int>(0, iso ? 2 : 3)];
             t.expect = {Expect::EXTENDED_OR_NOTHING, {}};
             break;
         }
@@ -198,10 +230,11 @@ bool matches(const Expect& e, const Out& out) {
 // link), and what each gives checked on its own.
 void token_stream(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    KeyDecoder decoder;
+    const Codeset codeset = in.ConsumeBool() ? Codeset::ISO_8859_7 : Codeset::UTF8;
+    KeyDecoder decoder(codeset);
     std::int64_t now = 0;
     while (in.remaining_bytes() > 0) {
-        const Token t = next_token(in);
+        const Token t = next_token(in, codeset);
         Out out;
         std::size_t at = 0;
         while (at < t.bytes.size()) {

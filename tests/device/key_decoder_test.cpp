@@ -37,6 +37,13 @@ struct Case {
     Out want;
 };
 
+Out decode_whole(const std::string& bytes, Codeset codeset) {
+    KeyDecoder d(codeset);
+    Out out;
+    d.feed(bytes, 0, out);
+    return out;
+}
+
 const Case CASES[] = {
     // Plain bytes
     {"letter", "a", {k('a')}},
@@ -119,7 +126,11 @@ const Case CASES[] = {
     {"Esc inside a string begins a sequence", "\x1b]0;t\x1b[A", {ext(72)}},
     {"ctrl C inside a string", "\x1b]0;\x03t\x07x", {STOP, k('x')}},
     {"cancelled string", "\x1bPq\x18x", {k('x')}},
-    {"unterminated string gives the keys back at its cap", "\x1b]" + std::string(512, 'a') + "xy", {k('x'), k('y')}},
+    {"8-bit ST inside a letter does not end a string", "\x1b]2;\xce\x9c" "t\x07x", {k('x')}},
+    {"raw 8-bit OSC reply", "\x9d" "11;rgb:0/0/0\x9c" "x", {k('x')}},
+    {"raw 8-bit DCS reply", "\x90" "1$r0m\x9c" "x", {k('x')}},
+    {"raw 8-bit CSI", "\x9b" "B\x9b" "2;5~", {ext(80), ext(82)}},
+    {"other raw 8-bit controls dropped", "\x85\x8e" "a", {k('a')}},
     {"X10 mouse report", "\x1b[M !!x", {k('x')}},
     {"X10 mouse report with high bytes", "\x1b[M\xff\xa0\x81x", {k('x')}},
     {"8-bit CSI is ESC [", "\xc2\x9b" "A\xc2\x9b" "3~", {ext(72), ext(83)}},
@@ -141,33 +152,95 @@ const Case CASES[] = {
     {"esc then enter", "\x1b\r", {k(27), k(13)}},
 };
 
+// The terminal set to ISO-8859-7: bytes 0xA0-0xFF are its characters, read
+// as code page 737; 0x80-0x9F keep their 8-bit control meaning.
+const Case ISO_8859_7_CASES[] = {
+    {"capital alpha and nu", "\xc1\xcd", {k(0x80), k(0x8C)}},
+    {"small letters, final sigma, omega", "\xe1\xe2\xf2\xf3\xf9", {k(0x98), k(0x99), k(0xAA), k(0xA9), k(0xE0)}},
+    {"accented letters", "\xdc\xfe\xb6\xbf\xfa", {k(0xE1), k(0xE9), k(0xEA), k(0xF0), k(0xE4)}},
+    {"signs", "\xa0\xb0\xb1\xb7", {k(0xFF), k(0xF8), k(0xF1), k(0xFA)}},
+    {"not read as UTF-8", "\xce\xb1", {k(0x8D), k(0xF1)}},
+    {"outside cp737 or unassigned ignored", "\xa3\xa4\xae\xd2\xff" "a", {k('a')}},
+    {"ASCII and controls as ever", "a\r\x7f\x03\x1b[A", {k('a'), k(13), k(8), STOP, ext(72)}},
+    {"8-bit CSI", "\x9b" "A\x9b" "3~", {ext(72), ext(83)}},
+    {"8-bit OSC reply", "\x9d" "11;rgb:0000/0000/0000\x9c" "x", {k('x')}},
+    {"Greek inside an 8-bit string", "\x9d" "2;\xcc\xc1\x9c" "x", {k('x')}},
+    {"8-bit APC to 7-bit ST", "\x9f" "Gi=1\x1b\\x", {k('x')}},
+    {"a letter breaks a sequence off", "\x1b[1\xc1", {k(0x80)}},
+    {"other 8-bit controls dropped", "\x85\x8e" "a", {k('a')}},
+};
+
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class DecoderTable : public ::testing::TestWithParam<Case> {};
-
-TEST_P(DecoderTable, WholeAndSplitAtEveryByte) {
-    const Case& c = GetParam();
-    KeyDecoder whole;
+// Whole, and one byte per read with late ones included: a sequence waits
+// for its bytes.
+void expect_decodes(const Case& c, Codeset codeset) {
+    KeyDecoder whole(codeset);
     Out out;
     whole.feed(c.bytes, 0, out);
     EXPECT_EQ(show(out), show(c.want)) << "fed whole";
     EXPECT_FALSE(whole.deadline_us()) << "nothing left pending";
 
-    // One byte per read, late ones included: a sequence waits for its bytes.
-    KeyDecoder split;
+    KeyDecoder split(codeset);
     Out split_out;
     std::int64_t t = 0;
     for (char ch : c.bytes) split.feed(std::string_view(&ch, 1), t += 70'000, split_out);
     EXPECT_EQ(show(split_out), show(c.want)) << "fed byte by byte";
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, DecoderTable, ::testing::ValuesIn(CASES),
-                         [](const ::testing::TestParamInfo<Case>& param) {
-                             std::string name;
-                             for (const char* p = param.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+class DecoderTable : public ::testing::TestWithParam<Case> {};
+class Iso8859_7Table : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DecoderTable, WholeAndSplitAtEveryByte) { expect_decodes(GetParam(), Codeset::UTF8); }
+TEST_P(Iso8859_7Table, WholeAndSplitAtEveryByte) { expect_decodes(GetParam(), Codeset::ISO_8859_7); }
+
+std::string case_name(const ::testing::TestParamInfo<Case>& param) {
+    std::string name;
+    for (const char* p = param.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, DecoderTable, ::testing::ValuesIn(CASES), case_name);
+INSTANTIATE_TEST_SUITE_P(Codeset, Iso8859_7Table, ::testing::ValuesIn(ISO_8859_7_CASES), case_name);
+
+// A reply of tens of KB left unterminated inside a paste, then its end: all
+// of it goes, in every form, and the keys around it stay keys.
+TEST(KeyDecoderStrings, AStringInAPasteIsDroppedUpToItsEndHoweverLong) {
+    struct Form {
+        const char* name;
+        Codeset codeset;
+        std::string introducer, terminator;
+    };
+    const Form forms[] = {
+        {"OSC to BEL", Codeset::UTF8, "\x1b]", "\x07"},
+        {"DCS to ST", Codeset::UTF8, "\x1bP", "\x1b\\"},
+        {"APC to 8-bit ST in UTF-8", Codeset::UTF8, "\x1b_", "\xc2\x9c"},
+        {"raw 8-bit OSC", Codeset::UTF8, "\x9d", "\x9c"},
+        {"8-bit OSC in ISO-8859-7", Codeset::ISO_8859_7, "\x9d", "\x9c"},
+    };
+    std::string body;
+    while (body.size() < 40'000) body += "11;rgb:0/0/0 \xce\xb1 ";
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.name);
+        const std::string paste = "a" + f.introducer + body + f.terminator + "b";
+        KeyDecoder d(f.codeset);
+        Out out;
+        // Read as the device reads a paste: 256 bytes at a time, moments apart.
+        std::int64_t t = 0;
+        for (std::size_t at = 0; at < paste.size(); at += 256) {
+            d.feed(std::string_view(paste).substr(at, 256), t += 1'000, out);
+            d.expire(t, out);
+        }
+        EXPECT_EQ(show(out), show({k('a'), k('b')}));
+        EXPECT_FALSE(d.deadline_us());
+    }
+}
+
+// The same bytes mean different characters in the two codesets.
+TEST(KeyDecoderStrings, TheCodesetDecidesWhatAHighByteIs) {
+    EXPECT_EQ(show(decode_whole("\xce\x9d", Codeset::UTF8)), show({k(0x8C)}));
+    EXPECT_EQ(show(decode_whole("\xce\x9d", Codeset::ISO_8859_7)), show({k(0x8D)}));
+}
 
 TEST(KeyDecoderTiming, LoneEscAfterTimeout) {
     KeyDecoder d;

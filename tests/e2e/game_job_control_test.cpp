@@ -1,9 +1,12 @@
 // Job control with a real interactive bash: Ctrl+Z stops the whole job even
 // when the game is not the shell's direct child, `bg` leaves it waiting
 // without CPU, `fg` brings it back whole; with no job control it goes on, the terminal untouched.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "game_driver.h"
@@ -49,10 +52,33 @@ protected:
 TEST_F(GameUnderBash, CtrlZStopsTheJobAndFgRepaints) {
     shell.send("\x1a");
     ASSERT_TRUE(reports_stopped(shell));
+    // Stopped with the rest of its group (bash may see `sh` stop first).
+    EXPECT_TRUE(shell.wait_until([&] {
+        const auto game = find_process(shell.pid(), "zervokant");
+        return game && game->state == 'T';
+    }));
+    bring_back();
+    end_game();
+}
+
+// A continue that comes while the game is still giving the terminal back
+// (its way out held by output suspended) makes the stop void, as the kernel
+// drops a stop still pending when SIGCONT comes: the game goes on.
+TEST_F(GameUnderBash, AContinueDuringTheSuspendLetsItGoOn) {
     const auto game = find_process(shell.pid(), "zervokant");
     ASSERT_TRUE(game);
-    EXPECT_EQ(game->state, 'T');
-    bring_back();
+    shell.suspend_output(true);
+    ASSERT_TRUE(signal_taken(game->pid, SIGTSTP, 10s));
+    // The way out waits for the terminal (or gives up after half a second):
+    // the continue comes meanwhile.
+    ASSERT_TRUE(shell.wait_until([&] { return waits_to_write(game->pid); }, 10s)) << "no way out under way";
+    ASSERT_TRUE(signal_taken(game->pid, SIGCONT, 10s));
+    shell.suspend_output(false);
+    // The title drawn again, whole, and answering: not stopped.
+    ASSERT_TRUE(shows_title(shell));
+    shell.send("\r");
+    ASSERT_TRUE(shows_help_page(shell, 1));
+    EXPECT_EQ(shell.screen_text().find("Stopped"), std::string::npos);
     end_game();
 }
 
@@ -69,12 +95,23 @@ TEST_F(GameUnderBash, InTheBackgroundItWaitsWithoutCpuUntilFg) {
         const std::size_t at = text.rfind("$ bg");
         return at != std::string::npos && text.find('&', at) != std::string::npos && last_line(shell) == "$";
     })) << shell.screen_text();
-    shell.settle(200ms);
-    shell.send("jobs\r");
-    ASSERT_TRUE(shell.wait_for_text("$ jobs\n[1]+  Stopped")) << shell.screen_text();
-    const auto game = find_process(shell.pid(), "zervokant");
-    ASSERT_TRUE(game);
-    EXPECT_EQ(game->state, 'T');
+    // Between the continue and the stop the job runs for a moment: the game
+    // stopped again is the sign, and then bash says so once it has seen it.
+    std::optional<ProcessState> game;
+    ASSERT_TRUE(shell.wait_until([&] {
+        game = find_process(shell.pid(), "zervokant");
+        return game && game->state == 'T';
+    })) << "not stopped again in the background";
+    ASSERT_TRUE(shell.wait_until(
+        [&] {
+            const std::size_t before = shell.output().size();
+            shell.send("jobs\r");
+            shell.wait_until([&] { return shell.output().find("$ ", before) != std::string::npos; });
+            return shell.output().find("Stopped", before) != std::string::npos;
+        },
+        10s))
+        << shell.screen_text();
+    // A window in which a process that spins would be seen using CPU.
     shell.settle(500ms);
     const auto later = find_process(shell.pid(), "zervokant");
     ASSERT_TRUE(later);
@@ -98,9 +135,9 @@ TEST(GameJobControlE2E, WithoutJobControlCtrlZLeavesTheTerminalAlone) {
         const std::size_t before = p.output().size();
         p.send("\x1a");
         p.send("\x1c");
-        // The Ctrl+\\ is the key that leaves the title.
+        // The Ctrl+\\ is the key that leaves the title (it did not end the
+        // game, which ends by the stop request below).
         ASSERT_TRUE(shows_menu(p));
-        EXPECT_FALSE(p.wait_exit(300ms)) << "Ctrl+\\ ended the game";
         EXPECT_EQ(p.output().find("\x1b[?1049l", before), std::string::npos) << "the terminal was given back";
         end_by_stop_request(p, "\r");
     }

@@ -1,6 +1,7 @@
 // The game installed under a very long path: the hand-over still finds the
 // analyser beside it, also past the length the kernel spells a link to.
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,9 +73,17 @@ private:
     std::vector<int> directories_;
 };
 
+// The directory whose analyser path is `analyser_path` characters long.
+constexpr std::size_t directory_for(std::size_t analyser_path) {
+    return analyser_path - std::char_traits<char>::length("/kestrima.prg");
+}
+
 TEST(GameLongPathE2E, TheHandOverFindsTheAnalyserBesideTheGame) {
-    for (const std::size_t length : {4000u, 4439u}) {
-        SCOPED_TRACE(std::to_string(length) + " characters");
+    // The analyser's path one short of PATH_MAX (the longest the kernel takes
+    // whole) and exactly PATH_MAX (the first it refuses); then a directory
+    // past the length the kernel spells a link to.
+    for (const std::size_t length : {directory_for(PATH_MAX - 1), directory_for(PATH_MAX), std::size_t{4439}}) {
+        SCOPED_TRACE("a directory of " + std::to_string(length) + " characters");
         const DeepInstall install(length);
         ASSERT_EQ(install.path().size(), length);
         PtyProgram::Options options = game_options();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "console/device.h"
 #include "game_driver.h"
 
 namespace {
@@ -89,24 +90,23 @@ TEST(GamePasteE2E, TwoMegabytesDuringTheComputersSlide) {
     end_by_stop_request(p, "\r");
 }
 
+// Each key refused beeps, but the queue holds about a second of tones: once
+// every key has been read, no more beeps come than a second's worth and
+// those due meanwhile, however slowly the machine read them.
 TEST(GamePasteE2E, BeepingStopsSoonAfterAFloodOfRefusedKeys) {
     PtyProgram p(game_options());
     start_game(p);
-    Clock::time_point last_bell{};
-    int bells = 0;
-    p.set_read_observer([&](std::size_t) {
-        if (p.bells() > bells) {
-            bells = p.bells();
-            last_bell = Clock::now();
-        }
-    });
     ASSERT_TRUE(p.paste(std::string(5000, 'x'), PASTE_TIMEOUT));  // each refused at "1 or 2"
     const auto pasted = Clock::now();
-    // Quiet for a second and a half: the beeping is over.
-    p.wait_until([&] { return bells > 0 && Clock::now() - last_bell > 1500ms; }, Timeout(10'000));
-    p.set_read_observer(nullptr);
-    EXPECT_GT(bells, 0);
-    EXPECT_LT(last_bell - pasted, 3s) << bells << " beeps";
+    const int bells_at_paste = p.bells();
+    // Every key read and acted on, and no beep left to sound.
+    ASSERT_TRUE(p.wait_until([&] { return p.waits_for_key(); }, Timeout(30'000)));
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - pasted).count();
+    const int after = p.bells() - bells_at_paste;
+    const auto beep_us = BEEP_US;
+    const auto queued = BEEP_QUEUE_US / beep_us + 1;
+    EXPECT_GT(p.bells(), 0);
+    EXPECT_LE(after, queued + took / beep_us + 1) << after << " beeps in " << took / 1000 << " ms after the paste";
     p.send("1");
     ASSERT_TRUE(shows_number_question(p)) << "the question still answers";
     end_by_stop_request(p, "\r");

@@ -114,7 +114,9 @@ TEST(GamePlayE2E, VariantXTheComputerWinsAfterAnAnalysisAskedWithGreekAlpha) {
     EXPECT_TRUE(in_colors(p, 21, 1, 29, 0, 7));
     EXPECT_TRUE(in_colors(p, 22, 1, 32, 0, 7));
     EXPECT_TRUE(in_colors(p, 21, 30, 80, 7, 0));
-    EXPECT_FALSE(shows_replay_question(p, 300ms)) << "the key typed during the slide ended the wait";
+    // Every key read and the game waiting for one, the result still shown.
+    EXPECT_TRUE(p.wait_until([&] { return p.waits_for_key(); }));
+    EXPECT_EQ(p.row_text(22), "Πατήστε ένα κουμπί για συνέχιση.") << "the key typed during the slide ended the wait";
 
     // A key, then a new setup: the variant question on a blank screen.
     p.send("k");

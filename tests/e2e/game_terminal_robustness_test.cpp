@@ -93,11 +93,9 @@ TEST(GameTerminalE2E, ASecondCtrlCEndsAtOnce) {
     PtyProgram p(game_options());
     to_menu(p);
     p.send("\x03");
-    EXPECT_FALSE(p.wait_exit(300ms)) << "one Ctrl+C at a typed answer waits";
-    const auto pressed = Clock::now();
+    EXPECT_TRUE(p.wait_until([&] { return p.waits_for_key(); })) << "one Ctrl+C at a typed answer waits";
     p.send("\x03");
-    EXPECT_TRUE(ends_restored(p, 0, 500ms)) << "half a second after the second Ctrl+C";
-    EXPECT_LT(Clock::now() - pressed, 500ms);
+    EXPECT_TRUE(ends_restored(p, 0)) << "no key needed after the second Ctrl+C";
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 
 #include <dirent.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace job_shell {
@@ -45,8 +43,7 @@ std::optional<ProcessState> find_process(pid_t session, const std::string& name)
     while (dirent* entry = readdir(proc)) {
         const std::string pid = entry->d_name;
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream file("/proc/" + pid + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string stat = proc_text("/proc/" + pid + "/stat");
         const auto open = stat.find('('), close = stat.rfind(')');
         if (open == std::string::npos || close == std::string::npos) continue;
         if (stat.substr(open + 1, close - open - 1) != name) continue;
@@ -58,6 +55,12 @@ std::optional<ProcessState> find_process(pid_t session, const std::string& name)
         rest >> s.state >> ppid >> pgrp >> sid;
         for (int i = 0; i < 7; ++i) rest >> skip;
         rest >> utime >> stime;
+        // The exit code is the 52nd field, 37 after stime (some between do
+        // not fit a long).
+        std::string field;
+        for (int i = 0; i < 36; ++i) rest >> field;
+        long exit_code = -1;
+        if (rest >> exit_code) s.exit_code = static_cast<int>(exit_code);
         if (sid != session) continue;
         s.pid = static_cast<pid_t>(std::stol(pid));
         s.cpu_ticks = utime + stime;

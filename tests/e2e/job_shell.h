@@ -28,8 +28,9 @@ testing::AssertionResult reports_stopped(PtyProgram& p);
 // A process as /proc/<pid>/stat tells it.
 struct ProcessState {
     pid_t pid = 0;
-    char state = '?';    // 'T' stopped, 'S' sleeping, 'R' running
+    char state = '?';    // 'T' stopped, 'S' sleeping, 'R' running, 'Z' ended, not yet reaped
     long cpu_ticks = 0;  // user + system
+    int exit_code = -1;  // of a zombie: the status as wait(2) gives it
 };
 
 // The process of session `session` whose command name is `name`.

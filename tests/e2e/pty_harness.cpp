@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -14,8 +15,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <thread>
 #include <stdexcept>
 #include <utility>
@@ -223,14 +226,30 @@ bool signal_pending(pid_t pid, int sig) {
 
 }  // namespace
 
-bool PtyProgram::signal_taken(int sig, Timeout timeout) {
-    kill(pid_, sig);
+bool PtyProgram::signal_taken(int sig, Timeout timeout) { return ::signal_taken(pid_, sig, timeout); }
+
+bool signal_taken(pid_t pid, int sig, std::chrono::milliseconds timeout) {
+    kill(pid, sig);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (signal_pending(pid_, sig)) {
+    while (signal_pending(pid, sig)) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+bool PtyProgram::waits_for_key() const {
+    const int program_side = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (program_side < 0) return false;
+    // A poll of the program's side first hands it what the kernel still
+    // holds on its way there (a plain FIONREAD would miss that on a busy
+    // machine).
+    pollfd p{program_side, POLLIN, 0};
+    const int ready = poll(&p, 1, 0);
+    int unread = -1;
+    const int asked = ioctl(program_side, FIONREAD, &unread);
+    close(program_side);
+    return ready == 0 && asked == 0 && unread == 0 && sleeps_in(pid_) == Sleep::INPUT;
 }
 
 void PtyProgram::suspend_output(bool suspended) {
@@ -242,12 +261,45 @@ void PtyProgram::suspend_output(bool suspended) {
     if (done != 0) throw std::runtime_error("tcflow failed");
 }
 
-bool PtyProgram::waits_on_terminal() const {
-    // The kernel's wait for room in the terminal's buffer.
-    std::ifstream wchan("/proc/" + std::to_string(pid_) + "/wchan");
-    std::string where;
-    std::getline(wchan, where);
-    return where == "wait_woken";
+std::string proc_text(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    close(fd);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+Sleep sleeps_in(pid_t pid) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    // A blocking write: the kernel's wait for room in the terminal's buffer
+    // (our programs never block in a read).
+    if (proc_text(proc + "/wchan") == "wait_woken") return Sleep::WRITE;
+    // poll or ppoll: the descriptors it waits on, read from the process.
+    std::istringstream syscall(proc_text(proc + "/syscall"));
+    long number = -1;
+    std::uintptr_t fds = 0;
+    std::size_t count = 0;
+    std::uint64_t timeout = 0;  // poll: milliseconds, -1 for none; ppoll: a pointer, 0 for none
+    if (!(syscall >> number >> std::hex >> fds >> count >> timeout)) return Sleep::OTHER;
+#ifdef SYS_poll
+    const bool polls = number == SYS_poll || number == SYS_ppoll;
+    const bool no_deadline = number == SYS_poll ? static_cast<std::int32_t>(timeout) < 0 : timeout == 0;
+#else
+    const bool polls = number == SYS_ppoll;
+    const bool no_deadline = timeout == 0;
+#endif
+    if (!polls || count == 0 || count > 16) return Sleep::OTHER;
+    std::vector<pollfd> waited(count);
+    const int memory = open((proc + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+    if (memory < 0) return Sleep::OTHER;
+    const auto size = static_cast<ssize_t>(count * sizeof(pollfd));
+    const bool read_all = pread(memory, waited.data(), static_cast<std::size_t>(size), static_cast<off_t>(fds)) == size;
+    close(memory);
+    if (!read_all) return Sleep::OTHER;
+    const bool writes =
+        std::any_of(waited.begin(), waited.end(), [](const pollfd& p) { return (p.events & POLLOUT) != 0; });
+    return writes ? Sleep::WRITE : no_deadline ? Sleep::INPUT : Sleep::INPUT_UNTIL;
 }
 
 void PtyProgram::hang_up() {

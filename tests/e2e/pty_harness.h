@@ -35,6 +35,22 @@ struct ProgramExit {
     rusage usage{};  // CPU time and memory of the program
 };
 
+// The text of a small /proc file (its first 4 KB), empty once the process is
+// gone (a read of it then fails, which a stream would throw on).
+std::string proc_text(const std::string& path);
+
+// What process `pid` (a child or a descendant) sleeps in: a wait for room to
+// write (a write the terminal does not take, or poll(2) for POLLOUT), a
+// poll(2) for input alone with no deadline or with one, or anything else
+// (running, stopped, elsewhere).
+enum class Sleep { WRITE, INPUT, INPUT_UNTIL, OTHER };
+Sleep sleeps_in(pid_t pid);
+inline bool waits_to_write(pid_t pid) { return sleeps_in(pid) == Sleep::WRITE; }
+
+// Sends `sig` to process `pid` and waits until it has taken it (it is no
+// longer pending); false on timeout.
+bool signal_taken(pid_t pid, int sig, std::chrono::milliseconds timeout);
+
 // Whether two terminal modes are the same in every flag, control character
 // and speed; `differences` (if given) receives a readable list.
 bool same_mode(const termios& a, const termios& b, std::string* differences = nullptr);
@@ -86,9 +102,13 @@ public:
     // Suspends or resumes the program's output (tcflow TCOOFF / TCOON on its
     // side of the terminal): its writes wait as on a terminal that stopped.
     void suspend_output(bool suspended);
-    // Whether the program sleeps in the kernel on the terminal's side: a
-    // write the terminal does not take.
-    bool waits_on_terminal() const;
+    // Whether the program waits for the terminal to take output (see
+    // sleeps_in).
+    bool waits_on_terminal() const { return waits_to_write(pid_); }
+    // Whether the program has read every byte typed and sleeps until a key
+    // comes, with no deadline: a positive sign that it acted on all of them
+    // and waits for nothing else.
+    bool waits_for_key() const;
     // Closes our side of the terminal: a hang-up for the program.
     void hang_up();
 

@@ -60,7 +60,7 @@ TEST(TerminalDeviceSignalsE2E, TwoSigintsFromOutsideEndAtOnce) {
     PtyProgram p(probe({"keys"}));
     start_keys(p);
     ASSERT_TRUE(p.signal_taken(SIGINT));
-    EXPECT_FALSE(p.wait_exit(PtyProgram::Timeout(300))) << "one SIGINT waits for the next output";
+    EXPECT_TRUE(p.wait_until([&] { return p.waits_for_key(); })) << "one SIGINT waits for the next output";
     ASSERT_TRUE(p.signal_taken(SIGINT));
     EXPECT_TRUE(ends_restored(p));
 }

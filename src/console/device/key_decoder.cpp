@@ -1,5 +1,5 @@
-// The key decoder: a byte-at-a-time state machine over plain bytes, UTF-8 and
-// the escape sequences of xterm, VT220, rxvt, st and the Linux console.
+// The key decoder: a byte-at-a-time state machine over plain bytes, UTF-8 or
+// ISO-8859-7, and the escape sequences of xterm, VT220, rxvt, st and Linux.
 #include "console/device/key_decoder.h"
 
 #include <charconv>
@@ -9,19 +9,39 @@
 namespace {
 
 constexpr unsigned char ESC = 0x1B;
+constexpr unsigned char CTRL_C = 0x03;
+constexpr unsigned char CTRL_H = 0x08;
+constexpr unsigned char CTRL_Z = 0x1A;
+constexpr unsigned char CAN = 0x18;
+constexpr unsigned char BEL = 0x07;
+constexpr unsigned char DEL = 0x7F;
 constexpr std::size_t MAX_SEQUENCE = 16;
-// Longer than any reply a terminal sends unasked; an unterminated string
-// gives the keys back after this many bytes (or after the Esc wait).
-constexpr std::size_t MAX_STRING = 512;
-constexpr char32_t C1_CSI = 0x9B;
+// The 8-bit controls a terminal may send: CSI, and the string terminator.
+constexpr unsigned char C1_CSI = 0x9B;
+constexpr unsigned char C1_ST = 0x9C;
 
 void key(std::vector<DecodedInput>& out, unsigned char ch) {
     out.push_back({InputKind::KEY, Key(1, static_cast<char>(ch))});
 }
 
-void extended(std::vector<DecodedInput>& out, std::uint8_t scan) {
-    out.push_back({InputKind::KEY, Key{'\0', static_cast<char>(scan)}});
-}
+void key(std::vector<DecodedInput>& out, const Key& k) { out.push_back({InputKind::KEY, k}); }
+
+// ISO-8859-7 (2003) from 0xA0 on, as Unicode; 0 where the codeset has no
+// character.
+constexpr char16_t ISO_8859_7_HIGH[96] = {
+    0x00A0, 0x2018, 0x2019, 0x00A3, 0x20AC, 0x20AF, 0x00A6, 0x00A7,
+    0x00A8, 0x00A9, 0x037A, 0x00AB, 0x00AC, 0x00AD, 0x0000, 0x2015,
+    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x0384, 0x0385, 0x0386, 0x00B7,
+    0x0388, 0x0389, 0x038A, 0x00BB, 0x038C, 0x00BD, 0x038E, 0x038F,
+    0x0390, 0x0391, 0x0392, 0x0393, 0x0394, 0x0395, 0x0396, 0x0397,
+    0x0398, 0x0399, 0x039A, 0x039B, 0x039C, 0x039D, 0x039E, 0x039F,
+    0x03A0, 0x03A1, 0x0000, 0x03A3, 0x03A4, 0x03A5, 0x03A6, 0x03A7,
+    0x03A8, 0x03A9, 0x03AA, 0x03AB, 0x03AC, 0x03AD, 0x03AE, 0x03AF,
+    0x03B0, 0x03B1, 0x03B2, 0x03B3, 0x03B4, 0x03B5, 0x03B6, 0x03B7,
+    0x03B8, 0x03B9, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BE, 0x03BF,
+    0x03C0, 0x03C1, 0x03C2, 0x03C3, 0x03C4, 0x03C5, 0x03C6, 0x03C7,
+    0x03C8, 0x03C9, 0x03CA, 0x03CB, 0x03CC, 0x03CD, 0x03CE, 0x0000,
+};
 
 // The scan code of a letter-final key (CSI and SS3 share most of them), 0 if none.
 std::uint8_t letter_scan(char final) {
@@ -78,25 +98,25 @@ int first_parameter(std::string_view params) {
 }
 
 // What the keypad sends in application mode, should a terminal use it
-// anyway: the keys it stands for, so that keypad minus stays "-".
-unsigned char keypad_char(char final) {
-    if (final >= 'p' && final <= 'y') return static_cast<unsigned char>('0' + (final - 'p'));
+// anyway: the keys it stands for, so that keypad minus stays "-". Empty if none.
+Key keypad_key(char final) {
+    if (final >= 'p' && final <= 'y') return Key(1, static_cast<char>('0' + (final - 'p')));
     switch (final) {
-        case 'M': return 13;
-        case 'j': return '*';
-        case 'k': return '+';
-        case 'l': return ',';
-        case 'm': return '-';
-        case 'n': return '.';
-        case 'o': return '/';
-        case 'X': return '=';
-        default: return 0;
+        case 'M': return KEY_ENTER;
+        case 'j': return "*";
+        case 'k': return "+";
+        case 'l': return ",";
+        case 'm': return "-";
+        case 'n': return ".";
+        case 'o': return "/";
+        case 'X': return "=";
+        default: return {};
     }
 }
 
 // ESC followed by one of these opens a string: DCS, SOS, OSC, PM, APC.
 bool is_string_introducer(unsigned char b) { return b == 'P' || b == 'X' || b == ']' || b == '^' || b == '_'; }
-// The same five as 8-bit controls (in UTF-8, as a terminal sends them).
+// The same five as 8-bit controls, raw or in UTF-8.
 bool is_c1_string_introducer(char32_t cp) { return cp == 0x90 || cp == 0x98 || cp == 0x9D || cp == 0x9E || cp == 0x9F; }
 
 // st's keys when the keypad is not in application mode, bare and modified
@@ -113,6 +133,7 @@ bool is_csi_parameter(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
 
 }  // namespace
 
+
 void KeyDecoder::feed(std::string_view bytes, std::int64_t now_us, std::vector<DecodedInput>& out) {
     if (bytes.empty()) return;
     last_byte_us_ = now_us;
@@ -124,9 +145,9 @@ void KeyDecoder::expire(std::int64_t now_us, std::vector<DecodedInput>& out) {
     // Esc typed alone, or Esc and then "[" or "O" typed quickly, are keys; a
     // longer unfinished sequence is never turned into typed letters.
     if (state_ == State::ESC) {
-        key(out, ESC);
+        key(out, KEY_ESC);
     } else if ((state_ == State::CSI || state_ == State::SS3) && sequence_.empty() && !too_long_) {
-        key(out, ESC);
+        key(out, KEY_ESC);
         key(out, state_ == State::CSI ? '[' : 'O');
     }
     state_ = State::GROUND;
@@ -139,48 +160,57 @@ std::optional<std::int64_t> KeyDecoder::deadline_us() const {
 
 void KeyDecoder::feed_byte(unsigned char b, std::vector<DecodedInput>& out) {
     switch (state_) {
-        case State::GROUND:
-            if (b == ESC) {
-                state_ = State::ESC;
-                sequence_.clear();
-                too_long_ = false;
-                after_cr_ = false;
-            } else if (b >= 0x80) {
-                after_cr_ = false;
-                utf8_byte(b, out);
-            } else {
-                plain_byte(b, out);
-            }
-            return;
-        case State::UTF8:
-            utf8_byte(b, out);
-            return;
-        case State::STRING:
-            string_byte(b, out);
-            return;
-        case State::X10_MOUSE:
-            // Any three bytes: button and position, 32 onwards each.
-            if (--mouse_bytes_left_ == 0) state_ = State::GROUND;
-            return;
-        default:
-            escape_byte(b, out);
-            return;
+        case State::GROUND: ground_byte(b, out); return;
+        case State::UTF8: utf8_byte(b, out); return;
+        case State::ESC: esc_byte(b, out); return;
+        case State::CSI:
+        case State::SS3: sequence_byte(b, out); return;
+        case State::LINUX_F: linux_f_byte(b, out); return;
+        case State::STRING: string_byte(b, out); return;
+        case State::X10_MOUSE: mouse_byte(); return;
     }
+}
+
+void KeyDecoder::ground_byte(unsigned char b, std::vector<DecodedInput>& out) {
+    if (b == ESC) {
+        state_ = State::ESC;
+        sequence_.clear();
+        too_long_ = false;
+        after_cr_ = false;
+        return;
+    }
+    if (b < 0x80) {
+        plain_byte(b, out);
+        return;
+    }
+    after_cr_ = false;
+    // 0x80-0x9F never begin a character of either codeset: they are the
+    // 8-bit controls, as a terminal set to send them does.
+    if (b < 0xA0) c1_control(b);
+    else if (codeset_ == Codeset::ISO_8859_7) eight_bit_byte(b, out);
+    else utf8_byte(b, out);
 }
 
 void KeyDecoder::plain_byte(unsigned char b, std::vector<DecodedInput>& out) {
     const bool after_cr = after_cr_;
     after_cr_ = (b == '\r');
     switch (b) {
-        case 3: out.push_back({InputKind::STOP_REQUEST, {}}); return;
-        case 26: out.push_back({InputKind::SUSPEND, {}}); return;
-        case '\r': key(out, 13); return;
-        case '\n': if (!after_cr) key(out, 13); return;
-        case 127: case 8: key(out, 8); return;
+        case CTRL_C: out.push_back({InputKind::STOP_REQUEST, {}}); return;
+        case CTRL_Z: out.push_back({InputKind::SUSPEND, {}}); return;
+        case '\r': key(out, KEY_ENTER); return;
+        case '\n': if (!after_cr) key(out, KEY_ENTER); return;
+        case DEL: case CTRL_H: key(out, KEY_BACKSPACE); return;
         // A lone code 0 would read as the first half of an extended key.
         case 0: return;
         default: key(out, b); return;
     }
+}
+
+// An ISO-8859-7 character (0xA0 on); one code page 737 lacks is ignored.
+void KeyDecoder::eight_bit_byte(unsigned char b, std::vector<DecodedInput>& out) {
+    const char32_t cp = ISO_8859_7_HIGH[b - 0xA0];
+    if (cp == 0) return;
+    if (auto code = cp737::from_unicode(cp)) key(out, *code);
 }
 
 void KeyDecoder::utf8_byte(unsigned char b, std::vector<DecodedInput>& out) {
@@ -197,8 +227,8 @@ void KeyDecoder::utf8_byte(unsigned char b, std::vector<DecodedInput>& out) {
         const char32_t cp = code_point_;
         const bool overlong = (utf8_length_ == 3 && cp < 0x800) || (utf8_length_ == 4 && cp < 0x10000);
         if (overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return;
-        if (cp == C1_CSI || is_c1_string_introducer(cp)) {
-            begin_sequence(cp == C1_CSI ? '[' : 'P');
+        if (cp >= 0x80 && cp < 0xA0) {
+            c1_control(static_cast<unsigned char>(cp));
             return;
         }
         if (auto code = cp737::from_unicode(cp)) key(out, *code);
@@ -220,26 +250,40 @@ void KeyDecoder::utf8_byte(unsigned char b, std::vector<DecodedInput>& out) {
     state_ = State::UTF8;
 }
 
-void KeyDecoder::escape_byte(unsigned char b, std::vector<DecodedInput>& out) {
-    if (state_ == State::ESC) {
-        if (b == '[' || is_string_introducer(b)) { begin_sequence(b); return; }
-        if (b == 'O') { state_ = State::SS3; return; }
-        // Not a sequence: the Esc key, then the byte as typed.
-        state_ = State::GROUND;
-        key(out, ESC);
-        feed_byte(b, out);
+// An 8-bit control: CSI and the string introducers open what their 7-bit
+// forms open; the others mean nothing to the keyboard and are dropped.
+void KeyDecoder::c1_control(unsigned char c1) {
+    if (c1 == C1_CSI) begin_sequence('[');
+    else if (is_c1_string_introducer(c1)) begin_sequence('P');
+}
+
+void KeyDecoder::esc_byte(unsigned char b, std::vector<DecodedInput>& out) {
+    if (b == '[' || is_string_introducer(b)) {
+        begin_sequence(b);
         return;
     }
-    if (state_ == State::LINUX_F) {
-        state_ = State::GROUND;
-        if (b >= 'A' && b <= 'E') {
-            extended(out, static_cast<std::uint8_t>(SCAN_F1 + (b - 'A')));
-        } else if (b < 0x20 || b >= 0x80) {
-            feed_byte(b, out);  // a control acts, a non-ASCII byte stands by itself
-        }
-        // Any other ASCII byte ends an unknown sequence and goes with it.
+    if (b == 'O') {
+        state_ = State::SS3;
         return;
     }
+    // Not a sequence: the Esc key, then the byte as typed.
+    state_ = State::GROUND;
+    key(out, KEY_ESC);
+    feed_byte(b, out);
+}
+
+void KeyDecoder::linux_f_byte(unsigned char b, std::vector<DecodedInput>& out) {
+    state_ = State::GROUND;
+    if (b >= 'A' && b <= 'E') {
+        key(out, extended_key(static_cast<std::uint8_t>(SCAN_F1 + (b - 'A'))));
+    } else if (b < 0x20 || b >= 0x80) {
+        feed_byte(b, out);  // a control acts, a non-ASCII byte stands by itself
+    }
+    // Any other ASCII byte ends an unknown sequence and goes with it.
+}
+
+// A byte of a CSI or SS3 sequence.
+void KeyDecoder::sequence_byte(unsigned char b, std::vector<DecodedInput>& out) {
     if (state_ == State::CSI && sequence_.empty() && b == '[') {
         state_ = State::LINUX_F;
         return;
@@ -256,13 +300,13 @@ void KeyDecoder::escape_byte(unsigned char b, std::vector<DecodedInput>& out) {
         finish_escape(static_cast<char>(b), out);
         return;
     }
-    if (b == 0x1B) {  // a new sequence begins; the unfinished one is dropped
+    if (b == ESC) {  // a new sequence begins; the unfinished one is dropped
         sequence_.clear();
         too_long_ = false;
         state_ = State::ESC;
         return;
     }
-    if (b == 0x18) {  // CAN cancels the sequence
+    if (b == CAN) {  // cancels the sequence
         state_ = State::GROUND;
         return;
     }
@@ -278,6 +322,11 @@ void KeyDecoder::escape_byte(unsigned char b, std::vector<DecodedInput>& out) {
     feed_byte(b, out);
 }
 
+// Any three bytes: button and position, 32 onwards each.
+void KeyDecoder::mouse_byte() {
+    if (--mouse_bytes_left_ == 0) state_ = State::GROUND;
+}
+
 // After ESC (or its 8-bit form): `[` opens a CSI, the others a string.
 void KeyDecoder::begin_sequence(unsigned char introducer) {
     sequence_.clear();
@@ -287,15 +336,15 @@ void KeyDecoder::begin_sequence(unsigned char introducer) {
         return;
     }
     state_ = State::STRING;
-    string_length_ = 0;
     string_after_esc_ = false;
-    previous_byte_ = 0;
+    string_lead_ = 0;
+    string_utf8_missing_ = 0;
 }
 
-// A string ends at ST (ESC \ or its 8-bit form) or BEL, and is dropped whole.
+// A string is dropped whole up to its end, however long: a paste that holds
+// one unterminated is never typed in from some length on. Only the Esc wait
+// (`expire`) ends one that has no end.
 void KeyDecoder::string_byte(unsigned char b, std::vector<DecodedInput>& out) {
-    const unsigned char previous = previous_byte_;
-    previous_byte_ = b;
     if (string_after_esc_) {
         string_after_esc_ = false;
         if (b == '\\') {
@@ -304,19 +353,34 @@ void KeyDecoder::string_byte(unsigned char b, std::vector<DecodedInput>& out) {
         }
         // Any other Esc ends the string and begins what follows it.
         state_ = State::ESC;
-        escape_byte(b, out);
+        esc_byte(b, out);
         return;
     }
-    if (b == 0x07 || b == 0x18 || (b == 0x9C && previous == 0xC2)) {  // BEL, CAN, ST
+    if (ends_string(b)) {
         state_ = State::GROUND;
     } else if (b == ESC) {
         string_after_esc_ = true;
     } else if (b < 0x20) {
         plain_byte(b, out);  // a control acts, as inside a CSI
-    } else if (++string_length_ > MAX_STRING) {
-        state_ = State::GROUND;
-        feed_byte(b, out);
     }
+}
+
+// BEL, CAN or the 8-bit ST. In UTF-8 the ST is 0x9C alone or as C2 9C, and
+// never the last byte of another letter (`Μ` is CE 9C).
+bool KeyDecoder::ends_string(unsigned char b) {
+    if (b == BEL || b == CAN) return true;
+    if (codeset_ == Codeset::ISO_8859_7) return b == C1_ST;
+    if (b == C1_ST && (string_utf8_missing_ == 0 || (string_utf8_missing_ == 1 && string_lead_ == 0xC2)))
+        return true;
+    if (b >= 0xC2 && b <= 0xF4) {
+        string_lead_ = b;
+        string_utf8_missing_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+    } else if ((b & 0xC0) == 0x80 && string_utf8_missing_ > 0) {
+        --string_utf8_missing_;
+    } else {
+        string_utf8_missing_ = 0;
+    }
+    return false;
 }
 
 void KeyDecoder::finish_escape(char final, std::vector<DecodedInput>& out) {
@@ -330,14 +394,14 @@ void KeyDecoder::finish_escape(char final, std::vector<DecodedInput>& out) {
     }
     if (csi) {
         if (auto scan = st_scan(sequence_, final)) {
-            extended(out, scan);
+            key(out, extended_key(scan));
             return;
         }
     }
     const int n = first_parameter(sequence_);
     if (n < 0) return;  // private or intermediate forms: reports, not keys
     if (csi && (final == '~' || final == '^' || final == '$' || final == '@')) {
-        if (auto scan = tilde_scan(n)) extended(out, scan);
+        if (auto scan = tilde_scan(n)) key(out, extended_key(scan));
         return;
     }
     if (n > 1) return;
@@ -345,10 +409,10 @@ void KeyDecoder::finish_escape(char final, std::vector<DecodedInput>& out) {
     const bool lower = final >= 'a' && final <= 'z';
     if (lower && !sequence_.empty()) return;
     if (csi && final == 'Z') {
-        extended(out, SCAN_SHIFT_TAB);
+        key(out, extended_key(SCAN_SHIFT_TAB));
     } else if (auto scan = letter_scan(final)) {
-        extended(out, scan);
+        key(out, extended_key(scan));
     } else if (!csi) {
-        if (auto ch = keypad_char(final)) key(out, ch);
+        if (const Key k = keypad_key(final); !k.empty()) key(out, k);
     }
 }

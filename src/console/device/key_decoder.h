@@ -41,14 +41,22 @@ public:
     std::optional<std::int64_t> deadline_us() const;
 
 private:
+    // One function per state, as feed_byte dispatches.
     void feed_byte(unsigned char b, std::vector<DecodedInput>& out);
+    void ground_byte(unsigned char b, std::vector<DecodedInput>& out);
     void plain_byte(unsigned char b, std::vector<DecodedInput>& out);
+    void eight_bit_byte(unsigned char b, std::vector<DecodedInput>& out);
     void utf8_byte(unsigned char b, std::vector<DecodedInput>& out);
-    void escape_byte(unsigned char b, std::vector<DecodedInput>& out);
-    void finish_escape(char final, std::vector<DecodedInput>& out);
-
+    void esc_byte(unsigned char b, std::vector<DecodedInput>& out);
+    void linux_f_byte(unsigned char b, std::vector<DecodedInput>& out);
+    void sequence_byte(unsigned char b, std::vector<DecodedInput>& out);
     void string_byte(unsigned char b, std::vector<DecodedInput>& out);
+    void mouse_byte();
+
+    void c1_control(unsigned char c1);
     void begin_sequence(unsigned char introducer);
+    void finish_escape(char final, std::vector<DecodedInput>& out);
+    bool ends_string(unsigned char b);
 
     // STRING: an OSC, DCS, APC, PM or SOS string, swallowed up to its end.
     // X10_MOUSE: the three bytes of an X10 mouse report.
@@ -59,9 +67,11 @@ private:
     // sequences are consumed but only marked as too long).
     std::string sequence_;
     bool too_long_ = false;
-    std::size_t string_length_ = 0;
     bool string_after_esc_ = false;
-    unsigned char previous_byte_ = 0;
+    // Inside a string in UTF-8: the lead byte of the character under way and
+    // the bytes it still lacks, so that 0x9C within a letter is no ST.
+    unsigned char string_lead_ = 0;
+    int string_utf8_missing_ = 0;
     int mouse_bytes_left_ = 0;
     char32_t code_point_ = 0;
     int utf8_missing_ = 0;

@@ -13,13 +13,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <fstream>
+#include <iterator>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
+#include "console/device/program_path.h"
 #include "console/device/terminal_signals.h"
 
 namespace {
@@ -73,85 +74,13 @@ bool window_size(int fd, winsize& ws) {
     return retried([&] { return ioctl(fd, TIOCGWINSZ, &ws); }) == 0;
 }
 
-enum class WriteResult { DONE, INTERRUPTED, FAILED };
-
-// Writes everything, over partial writes, unless a terminating signal comes
-// meanwhile: the terminal may have stopped reading, and the signal is to be
-// acted on now, not once the bytes are out.
-WriteResult write_all(int fd, std::string_view data) {
-    while (!data.empty()) {
-        if (terminal_signals::fatal_signal() != 0) return WriteResult::INTERRUPTED;
-        const ssize_t n = write(fd, data.data(), data.size());
-        if (n > 0) {
-            data.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EAGAIN) {
-            pollfd p{fd, POLLOUT, 0};
-            poll(&p, 1, 100);
-        } else if (!(n < 0 && errno == EINTR)) {
-            return WriteResult::FAILED;
-        }
-    }
-    return WriteResult::DONE;
-}
-
-// The running program's path from /proc/self/exe, whatever its length, or
-// empty (errno set). The kernel spells the link only up to PATH_MAX
-// (ENAMETOOLONG beyond): then the path is read from /proc/self/maps, as the
-// mapping that holds this very code.
-std::string program_path() {
-    std::string path(256, '\0');
-    for (;;) {
-        const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
-        if (n < 0) break;
-        if (static_cast<std::size_t>(n) < path.size()) {
-            path.resize(static_cast<std::size_t>(n));
-            return path;
-        }
-        path.resize(path.size() * 2);  // perhaps cut short: read again
-    }
-    if (errno != ENAMETOOLONG) return {};
-    const auto here = reinterpret_cast<std::uintptr_t>(&program_path);
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        // start-end perms offset device inode path
-        std::istringstream fields(line);
-        std::uintptr_t start = 0, end = 0;
-        char dash = 0;
-        std::string perms, offset, device, inode;
-        if (!(fields >> std::hex >> start >> dash >> end >> perms >> offset >> device >> inode)) continue;
-        if (here < start || here >= end) continue;
-        std::string mapped;
-        std::getline(fields >> std::ws, mapped);
-        if (mapped.starts_with("/")) return mapped;
-    }
-    errno = ENAMETOOLONG;
-    return {};
-}
-
-// The directory the running program was started from, or empty (errno set).
-std::string program_directory() {
-    const std::string exe = program_path();
-    const auto slash = exe.rfind('/');
-    return slash == std::string::npos ? std::string() : exe.substr(0, slash == 0 ? 1 : slash);
-}
-
-// A directory opened one name at a time, for a path too long to open whole;
-// -1 on failure (errno set).
-int open_long_directory(const std::string& path) {
-    int fd = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    std::size_t at = 0;
-    while (fd >= 0 && at < path.size()) {
-        const std::size_t next = std::min(path.find('/', at), path.size());
-        if (next > at) {
-            const int inner = openat(fd, path.substr(at, next - at).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-            const int error = errno;
-            close(fd);
-            fd = inner;
-            errno = error;
-        }
-        at = next + 1;
-    }
-    return fd;
+// A file description of the terminal of its own, non-blocking, for the
+// frames: a terminal that takes no output then leaves the program free to read
+// keys and act on signals, and standard output keeps the mode it shares with
+// the shell. -1 where the terminal cannot be opened again.
+int open_frame_writer(int fd) {
+    const std::string name = "/proc/self/fd/" + std::to_string(fd);
+    return open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
 }  // namespace
@@ -162,6 +91,7 @@ TerminalDevice::TerminalDevice(const TerminalDescription& description)
     if (get_mode(in_fd_, original_) != 0) throw std::system_error(errno, std::generic_category(), "tcgetattr");
     raw_ = make_raw(original_);
     origin_ns_ = monotonic_ns();
+    frame_fd_ = open_frame_writer(out_fd_);
     g_device_active = true;
     try {
         apply(Step::SIGNALS);
@@ -176,7 +106,10 @@ TerminalDevice::TerminalDevice(const TerminalDescription& description)
     }
 }
 
-TerminalDevice::~TerminalDevice() { restore(); }
+TerminalDevice::~TerminalDevice() {
+    restore();
+    if (frame_fd_ >= 0) close(frame_fd_);
+}
 
 void TerminalDevice::apply(Step step) {
     switch (step) {
@@ -189,7 +122,8 @@ void TerminalDevice::apply(Step step) {
             break;
         case Step::ALTERNATE_SCREEN:
             terminal_signals::arm_screen_restore(out_fd_, LEAVE_ALTERNATE_SCREEN);
-            write_all(out_fd_, ENTER_ALTERNATE_SCREEN);
+            // Cut short, the full repaint that always follows starts clean.
+            write_all(ENTER_ALTERNATE_SCREEN);
             renderer_.invalidate();
             break;
     }
@@ -232,24 +166,41 @@ void TerminalDevice::enter_terminal() {
     apply(Step::ALTERNATE_SCREEN);
 }
 
+// Each pass acts on one request. A repaint it makes may be cut short by the
+// next request, which the next pass then acts on.
 void TerminalDevice::act_on_signals() {
-    if (const int sig = terminal_signals::fatal_signal()) {
-        restore();
-        throw TerminalEnded{128 + sig};
+    for (;;) {
+        if (const int sig = terminal_signals::terminating_signal()) {
+            restore();
+            throw TerminalEnded{128 + sig};
+        }
+        if (second_stop_request()) end_at_once();
+        if (take_suspend_request()) {
+            suspend();
+        } else if (terminal_signals::take_continued()) {
+            // Stopped and continued from outside: the shell may have changed
+            // the mode and the screen meanwhile.
+            set_mode(in_fd_, raw_);
+            renderer_.invalidate();
+            check_size();
+        } else if (terminal_signals::take_resized()) {
+            renderer_.invalidate();
+            check_size();
+        } else if (frame_cut_short_) {
+            // Cut short for a request that left the terminal as it was (a
+            // suspend the kernel would have dropped): drawn again whole.
+            check_size();
+        } else {
+            return;
+        }
     }
-    if (second_stop_request()) end_at_once();
-    if (terminal_signals::take_suspend()) suspend();
-    if (terminal_signals::take_continued()) {
-        // Stopped and continued from outside: the shell may have changed the
-        // mode and the screen meanwhile.
-        set_mode(in_fd_, raw_);
-        renderer_.invalidate();
-        check_size();
-    }
-    if (terminal_signals::take_resized()) {
-        renderer_.invalidate();
-        check_size();
-    }
+}
+
+// Ctrl+Z typed (also while a write waited) or SIGTSTP, taken.
+bool TerminalDevice::take_suspend_request() {
+    const bool typed = std::exchange(suspend_typed_, false);
+    const bool sent = terminal_signals::take_suspend();
+    return typed || sent;
 }
 
 // Ctrl+C pressed or SIGINT sent, twice in all.
@@ -304,21 +255,66 @@ void TerminalDevice::hang_up() {
     throw TerminalEnded{128 + SIGHUP};
 }
 
-void TerminalDevice::send(const std::string& bytes) {
-    if (bytes.empty()) return;
-    switch (write_all(out_fd_, bytes)) {
-        case WriteResult::DONE: return;
-        case WriteResult::INTERRUPTED:
+TerminalDevice::Sent TerminalDevice::send(const std::string& bytes) {
+    if (bytes.empty()) return Sent::ALL;
+    switch (write_all(bytes)) {
+        case Sent::ALL:
+            frame_cut_short_ = false;
+            return Sent::ALL;
+        case Sent::CUT_SHORT:
             // The frame is not all out; the next one must not build on it.
             renderer_.invalidate();
-            // Entered again when this write came from act_on_signals itself
-            // (the repaint after a resize or a suspend): sound, because each
-            // flag is taken before it is acted on, and a terminating signal
-            // ends by throwing, so nothing is acted on twice.
-            act_on_signals();
-            return;
-        case WriteResult::FAILED: hang_up();
+            frame_cut_short_ = true;
+            return Sent::CUT_SHORT;
+        case Sent::FAILED: break;
     }
+    hang_up();
+}
+
+TerminalDevice::Sent TerminalDevice::write_all(std::string_view data) {
+    const int fd = frame_fd_ >= 0 ? frame_fd_ : out_fd_;
+    while (!data.empty()) {
+        if (must_stop_writing()) return Sent::CUT_SHORT;
+        const ssize_t n = write(fd, data.data(), data.size());
+        if (n > 0) {
+            data.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (!(n < 0 && errno == EAGAIN)) return Sent::FAILED;
+        // The terminal takes nothing now: wait for room, a key or a signal.
+        // A signal's wake byte is emptied here; its flag stays for the main
+        // flow, which looks at every flag after each write.
+        pollfd fds[3] = {{fd, POLLOUT, 0}, {in_fd_, POLLIN, 0}, {terminal_signals::wake_fd(), POLLIN, 0}};
+        if (poll(fds, 3, -1) <= 0) continue;
+        if (fds[2].revents) terminal_signals::drain_wake();
+        if (fds[1].revents && !read_while_writing()) return Sent::FAILED;
+    }
+    return Sent::ALL;
+}
+
+bool TerminalDevice::must_stop_writing() const {
+    return terminal_signals::terminating_signal() != 0 || second_stop_request() || suspend_typed_ ||
+           terminal_signals::suspend_pending();
+}
+
+bool TerminalDevice::read_while_writing() {
+    char buffer[256];
+    const ssize_t n = read(in_fd_, buffer, sizeof buffer);
+    if (n < 0) return errno == EINTR || errno == EAGAIN;
+    if (n == 0) return false;
+    std::vector<DecodedInput> read;
+    decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now_us(), read);
+    for (DecodedInput& input : read) {
+        switch (input.kind) {
+            case InputKind::KEY:
+                if (typed_while_writing_.size() < KEY_BUFFER_SIZE) typed_while_writing_.push_back(std::move(input));
+                break;
+            case InputKind::STOP_REQUEST: ++stop_presses_; break;
+            case InputKind::SUSPEND: suspend_typed_ = true; break;
+        }
+    }
+    return true;
 }
 
 void TerminalDevice::present(const Screen& screen) {
@@ -327,14 +323,14 @@ void TerminalDevice::present(const Screen& screen) {
     has_wanted_ = true;
     std::string frame = too_small_ ? std::string() : renderer_.render(screen);
     frame += due_beeps();
-    send(frame);
+    if (send(frame) == Sent::CUT_SHORT) act_on_signals();
 }
 
 std::int64_t TerminalDevice::now_us() { return (monotonic_ns() - origin_ns_) / 1000; }
 
 void TerminalDevice::collect_keys(std::deque<Key>& keys) {
-    act_on_signals();
     send(due_beeps());
+    act_on_signals();
     // The program collects between frames: a flood of input (a paste, a
     // terminal that repeats) must not keep the next frame from coming, so
     // one call reads at most READS_PER_COLLECT times 256 bytes (16 KB) and
@@ -361,8 +357,11 @@ void TerminalDevice::sleep_until(std::int64_t deadline_us, std::deque<Key>& keys
 void TerminalDevice::pump(std::deque<Key>& keys, std::optional<std::int64_t> until_us, bool until_key) {
     const std::size_t had = keys.size();
     for (;;) {
-        act_on_signals();
+        // Signals looked at after the last write before each wait: a write
+        // may have emptied the wake-up pipe.
         send(due_beeps());
+        act_on_signals();
+        dispatch(keys);
         const std::int64_t now = now_us();
         if (until_key && keys.size() > had) return;
         if (until_us && now >= *until_us) return;
@@ -409,6 +408,12 @@ void TerminalDevice::read_input(std::deque<Key>& keys) {
 }
 
 void TerminalDevice::dispatch(std::deque<Key>& keys) {
+    // Keys read while a write waited were typed before those read since.
+    if (!typed_while_writing_.empty()) {
+        decoded_.insert(decoded_.begin(), std::make_move_iterator(typed_while_writing_.begin()),
+                        std::make_move_iterator(typed_while_writing_.end()));
+        typed_while_writing_.clear();
+    }
     for (std::size_t i = 0; i < decoded_.size(); ++i) {
         switch (decoded_[i].kind) {
             case InputKind::KEY:
@@ -432,6 +437,8 @@ void TerminalDevice::dispatch(std::deque<Key>& keys) {
         }
     }
     decoded_.clear();
+    // Read while a suspend above repainted: they follow.
+    if (!typed_while_writing_.empty()) dispatch(keys);
 }
 
 bool TerminalDevice::stop_requested() { return stop_presses_ > 0 || terminal_signals::stop_requested(); }
@@ -457,33 +464,15 @@ TimeOfDay TerminalDevice::time_of_day() {
 }
 
 StartFailure TerminalDevice::replace_program(const std::string& file_name) {
-    using enum StartFailure::Step;
-    const std::string directory = program_directory();
-    if (directory.empty()) return {OWN_DIRECTORY, errno ? errno : ENOENT};
-    const std::string path = directory + (directory == "/" ? "" : "/") + file_name;
-    // A path the kernel would refuse whole is reached from its directory,
-    // opened name by name. Shorter ones are run by their path, as a script
-    // needs (its interpreter is given the path).
-    const bool too_long = path.size() >= PATH_MAX;
-    const int directory_fd = too_long ? open_long_directory(directory) : AT_FDCWD;
-    if (too_long && directory_fd < 0) return {OWN_DIRECTORY, errno};
-    const char* const name = too_long ? file_name.c_str() : path.c_str();
     // Found and runnable before the terminal is touched at all.
-    if (faccessat(directory_fd, name, X_OK, 0) != 0) {
-        const int error = errno;
-        if (too_long) close(directory_fd);
-        return {CHECK_FILE, error, path};
-    }
+    const ProgramBeside next(file_name);
+    if (next.failure()) return *next.failure();
     // The next program finds the terminal in its ordinary mode, and the
     // screen (still the alternate one) as it is.
     set_mode(in_fd_, original_);
-    char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    if (too_long) execveat(directory_fd, name, argv, environ, 0);
-    else execv(path.c_str(), argv);
     // An ENOENT here is not the file (it was found): its interpreter or
     // loader is missing.
-    const int error = errno;
-    if (too_long) close(directory_fd);
+    const int error = next.run();
     set_mode(in_fd_, raw_);
-    return {START, error, path};
+    return {StartFailure::Step::START, error, next.path()};
 }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/device.h"
@@ -56,6 +57,7 @@ private:
     void enter_terminal();
 
     void act_on_signals();  // what the handlers recorded: end, suspend, repaint
+    bool take_suspend_request();
     void suspend();
     bool second_stop_request() const;
     [[noreturn]] void end_at_once();
@@ -69,16 +71,33 @@ private:
     void read_input(std::deque<Key>& keys);
     void dispatch(std::deque<Key>& keys);
     std::string due_beeps();
-    void send(const std::string& bytes);
+
+    // What a write met: all of it out, or cut short by a request that cannot
+    // wait for the terminal (see must_stop_writing); a failed one is a hang-up.
+    enum class Sent : std::uint8_t { ALL, CUT_SHORT, FAILED };
+    // Sends `bytes` to the terminal; CUT_SHORT is for the caller to act on
+    // (act_on_signals). Ends the program on a hang-up.
+    Sent send(const std::string& bytes);
+    // Writes all of `data`, over partial writes, unless a terminating signal,
+    // a second Ctrl+C or a suspend comes while the terminal takes none:
+    // keys typed meanwhile are read, so that those typed are seen too.
+    Sent write_all(std::string_view data);
+    bool must_stop_writing() const;
+    // Reads what was typed while a write waits; false when the terminal is gone.
+    bool read_while_writing();
 
     int in_fd_;
     int out_fd_;
+    int frame_fd_ = -1;  // out_fd_'s terminal, non-blocking; -1: out_fd_ itself
     std::int64_t origin_ns_ = 0;
     termios original_{};
     termios raw_{};
     std::vector<Step> applied_;
     KeyDecoder decoder_;
     std::vector<DecodedInput> decoded_;
+    std::vector<DecodedInput> typed_while_writing_;  // keys only, bounded
+    bool suspend_typed_ = false;  // Ctrl+Z read while a write waited
+    bool frame_cut_short_ = false;
     Renderer renderer_;
     Screen wanted_;  // the last screen presented, for repaints
     bool has_wanted_ = false;

@@ -11,8 +11,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -20,8 +18,11 @@
 namespace terminal_signals {
 namespace {
 
-constexpr int HANDLED[] = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int COUNT = sizeof HANDLED / sizeof HANDLED[0];
+// Signals recorded for the main flow: the terminal's own, and the
+// terminating ones (SIGTERM, SIGHUP, SIGQUIT), which end the program once the
+// main flow has restored the terminal.
+constexpr int RECORDED[] = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int COUNT = sizeof RECORDED / sizeof RECORDED[0];
 // Signals the program does not expect: nothing is left to do but give the
 // terminal back and end as the signal says.
 constexpr int FATAL[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGUSR1, SIGUSR2,
@@ -33,7 +34,7 @@ std::atomic<bool> g_resized{false};
 std::atomic<bool> g_suspend{false};
 std::atomic<bool> g_continued{false};
 std::atomic<unsigned> g_continues{0};
-std::atomic<int> g_fatal{0};
+std::atomic<int> g_terminating{0};
 std::atomic<int> g_wake_write{-1};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
@@ -107,7 +108,7 @@ void on_signal(int sig) {
             // A second terminating signal means the main flow did not get to
             // act on the first (it may be stuck writing to the terminal):
             // restore what can be restored and take the default action now.
-            if (g_fatal.exchange(sig) != 0) {
+            if (g_terminating.exchange(sig) != 0) {
                 emergency_restore();
                 // The signal is blocked while its own handler runs: raise()
                 // leaves it pending, and its default action (now SIG_DFL)
@@ -156,15 +157,15 @@ void install(int terminal_fd) {
     g_stop = 0;
     g_resized = g_suspend = g_continued = false;
     g_continues = 0;
-    g_fatal = 0;
+    g_terminating = 0;
     struct sigaction action {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
-    for (int sig : HANDLED) sigaddset(&action.sa_mask, sig);
+    for (int sig : RECORDED) sigaddset(&action.sa_mask, sig);
     // No SA_RESTART: a blocked write must come back with EINTR so that a
     // terminating signal is acted on.
     action.sa_flags = 0;
-    for (int i = 0; i < COUNT; ++i) sigaction(HANDLED[i], &action, &g_previous[i]);
+    for (int i = 0; i < COUNT; ++i) sigaction(RECORDED[i], &action, &g_previous[i]);
     struct sigaction fatal {};
     fatal.sa_handler = on_fatal_signal;
     sigemptyset(&fatal.sa_mask);
@@ -178,7 +179,7 @@ void uninstall() noexcept {
     disarm_mode_restore();
     disarm_screen_restore();
     for (int i = 0; i < FATAL_COUNT; ++i) sigaction(FATAL[i], &g_previous_fatal[i], nullptr);
-    for (int i = 0; i < COUNT; ++i) sigaction(HANDLED[i], &g_previous[i], nullptr);
+    for (int i = 0; i < COUNT; ++i) sigaction(RECORDED[i], &g_previous[i], nullptr);
     close(g_wake_write.exchange(-1));
     close(g_wake_read);
     g_wake_read = -1;
@@ -212,6 +213,22 @@ void arm_screen_restore(int fd, std::string_view text) noexcept {
 
 void disarm_screen_restore() noexcept { g_screen_armed = false; }
 
+namespace {
+
+// A process's stat line, empty once it is gone: a process may end while the
+// others are looked at, and a read of its file then fails (which a stream
+// would throw on, ending the game at a Ctrl+Z).
+std::string process_stat(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    char buffer[1024];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    close(fd);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+}  // namespace
+
 bool stop_would_be_dropped() {
     const pid_t group = getpgrp();
     const pid_t session = getsid(0);
@@ -221,8 +238,7 @@ bool stop_would_be_dropped() {
     while (dirent* entry = readdir(proc)) {
         const std::string pid = entry->d_name;
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream file("/proc/" + pid + "/stat");
-        const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string stat = process_stat("/proc/" + pid + "/stat");
         // After the command name in parentheses: state, ppid, pgrp.
         const auto close = stat.rfind(')');
         if (close == std::string::npos) continue;
@@ -259,7 +275,8 @@ void stop_process_group() noexcept {
 
 bool stop_requested() { return g_stop > 0; }
 int stop_requests() { return g_stop; }
-int fatal_signal() { return g_fatal; }
+int terminating_signal() { return g_terminating; }
+bool suspend_pending() { return g_suspend; }
 bool take_resized() { return g_resized.exchange(false); }
 bool take_suspend() { return g_suspend.exchange(false); }
 bool take_continued() { return g_continued.exchange(false); }

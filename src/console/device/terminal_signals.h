@@ -9,9 +9,10 @@
 
 namespace terminal_signals {
 
-// Installs the handlers (SIGINT, SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP,
-// SIGQUIT, and the fatal signals: SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
-// SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE)
+// Installs the handlers (the recorded signals SIGINT, SIGWINCH, SIGTSTP,
+// SIGCONT and the terminating SIGTERM, SIGHUP, SIGQUIT; the fatal signals
+// SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,
+// SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE)
 // and the self-pipe; clears every flag. `terminal_fd` is the terminal whose
 // foreground a terminating signal asks about. Throws std::system_error.
 void install(int terminal_fd);
@@ -52,7 +53,9 @@ bool stop_requested();
 // How many times SIGINT came.
 int stop_requests();
 // The terminating signal received (SIGTERM, SIGHUP, SIGQUIT), or 0.
-int fatal_signal();
+int terminating_signal();
+// Whether SIGTSTP came and has not been taken yet (see take_suspend).
+bool suspend_pending();
 // Each returns whether the signal came since the last call, and clears it.
 bool take_resized();
 bool take_suspend();
