@@ -200,9 +200,8 @@ TEST(LocaleE2E, Iso8859_7DrawsTheTitlesBoxFromTheLineDrawingSet) {
 }
 
 // The Greek capital alpha as an ISO-8859-7 terminal sends it (0xC1) asks
-// for the analysis, as it does typed in UTF-8. Disabled until the key decoder
-// reads ISO-8859-7 input: before that, 0xC1 is no key.
-TEST(LocaleE2E, DISABLED_GreekAlphaTypedInIso8859_7AsksTheAnalysis) {
+// for the analysis, as it does typed in UTF-8.
+TEST(LocaleE2E, GreekAlphaTypedInIso8859_7AsksTheAnalysis) {
     PtyProgram p(in_locale("zervokant", "LANG=el_GR.ISO-8859-7", "xterm-256color"));
     Iso8859_7Screen view;
     ASSERT_NO_FATAL_FAILURE(to_first_question(p, view));
