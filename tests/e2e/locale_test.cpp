@@ -221,8 +221,8 @@ TEST(LocaleE2E, TheCLocalePlaysInUtf8) {
     }
 }
 
-// Any other codeset: one line naming it and the fix, status 2, nothing sent
-// to the terminal, its mode as it was.
+// Any other codeset: one line naming it and the fix, in ASCII, status 2,
+// nothing sent to the terminal, its mode as it was.
 TEST(LocaleE2E, AnotherCodesetIsRefusedWithTheTerminalUntouched) {
     for (const std::string name : {"zervokant", "kestrima.prg"}) {
         SCOPED_TRACE(name);
@@ -231,9 +231,13 @@ TEST(LocaleE2E, AnotherCodesetIsRefusedWithTheTerminalUntouched) {
         ASSERT_TRUE(end);
         EXPECT_TRUE(end->exited);
         EXPECT_EQ(end->code, 2);
-        EXPECT_EQ(p.row_text(1), name + ": κωδικοποίηση/codeset 'ISO-8859-1': LANG=el_GR.UTF-8 ή/or C.UTF-8");
+        EXPECT_EQ(p.row_text(1), name + ": kodikopoiisi/codeset 'ISO-8859-1': LANG=el_GR.UTF-8 i/or C.UTF-8");
         EXPECT_EQ(std::count(p.output().begin(), p.output().end(), '\n'), 1) << p.output();
         EXPECT_EQ(p.output().find('\x1b'), std::string::npos) << "no escape sequence was written";
+        // Not a byte that the refused codeset could take for a control.
+        EXPECT_TRUE(std::all_of(p.output().begin(), p.output().end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            << p.output();
         EXPECT_FALSE(p.alternate_screen());
         std::string differences;
         EXPECT_TRUE(same_mode(p.terminal_mode(), p.initial_mode(), &differences)) << differences;

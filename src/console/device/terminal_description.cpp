@@ -107,8 +107,11 @@ std::variant<TerminalDescription, std::string> describe_terminal() {
     const std::string codeset_name = locale_codeset_name();
     const std::optional<Codeset> codeset = codeset_named(codeset_name);
     if (!codeset) {
-        return "κωδικοποίηση/codeset " + quote_argument(codeset_name, 20, Codeset::UTF8) +
-               ": LANG=el_GR.UTF-8 ή/or C.UTF-8";
+        // In a codeset the program does not speak, only ASCII is sure to show
+        // as written: the Greek letters' bytes could be the terminal's
+        // controls there. The Greek is written in Latin letters.
+        return "kodikopoiisi/codeset " + quote_argument(codeset_name, 20, Codeset::UTF8) +
+               ": LANG=el_GR.UTF-8 i/or C.UTF-8";
     }
     // The screen is drawn with cursor addressing: a terminal that says it has
     // none would show the sequences as text.
