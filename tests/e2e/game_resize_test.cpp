@@ -40,7 +40,8 @@ TEST(GameResizeE2E, ASmallWindowShowsTheNoticeAndThenTheScreenAsItWas) {
     answer_setup(p, {.variant = 'k', .level = '3', .numbers = {3, 4, 5}});
 
     // Too small while the computer's mark slides: the slide goes on unseen
-    // and in its time, and is seen again once the window is large enough.
+    // and is seen again, whole, once the window is large enough (its pace is
+    // the benchmark's to measure).
     {
         const auto mark = MarkWatch::computer(p);
         p.send("2");
@@ -50,8 +51,6 @@ TEST(GameResizeE2E, ASmallWindowShowsTheNoticeAndThenTheScreenAsItWas) {
         p.resize(25, 80);
         ASSERT_TRUE(shows_number_question(p));
         EXPECT_TRUE(mark.slid(2, 43, COMPUTER_MARK_COLUMN, 2));
-        const auto took = mark.sightings().back().time - mark.sightings().front().time;
-        EXPECT_LT(took, std::chrono::seconds(3)) << "the slide kept its pace";
     }
     EXPECT_TRUE(shows_board(p, 'k', {1, 4, 5}));
 
