@@ -97,7 +97,7 @@ export function installRuns({ screen, view, beep, report = console.error, fetchM
   // taken until its module runs, as a program started on the terminal finds
   // its input emptied. `keyHead` is the next key's place in `keys`.
   function newRun(name) {
-    return { name, stop: false, endNow: false, waiter: null, prepared: null, preparing: false, keys: [], keyHead: 0,
+    return { name, stop: false, endNow: false, waiter: null, prepared: null, started: false, keys: [], keyHead: 0,
              takesKeys: false, engaged: false };
   }
 
@@ -190,15 +190,11 @@ export function installRuns({ screen, view, beep, report = console.error, fetchM
       endNow: () => current.endNow,
       beep,
       wait: (deadline, forKey) => wait(current, deadline, forKey),
-      // The next program fetched and compiled while this one waits, as a
-      // failed exec leaves the caller running. A second Ctrl+C meanwhile
-      // ends the run at once: the answer then never comes.
+      // The next program made ready while this one waits, as a failed exec
+      // leaves the caller running.
       async prepareProgram(name) {
         if (!Object.hasOwn(MODULE_OF, name)) return START_NOT_FOUND;
-        current.preparing = true;
         const entry = await loadProgram(name);
-        current.preparing = false;
-        if (run !== current) return new Promise(() => {});
         if (entry.failure !== undefined) return entry.failure;
         current.prepared = { name, entry };
         return START_OK;
@@ -225,6 +221,7 @@ export function installRuns({ screen, view, beep, report = console.error, fetchM
         return;
       }
     }
+    current.started = true;
     let ready;
     try {
       // The module's main runs as it is instantiated and goes on with each wait.
@@ -318,7 +315,7 @@ export function installRuns({ screen, view, beep, report = console.error, fetchM
       if (!run && ended) restart();
     },
     // Ctrl+C is Ctrl+Break: the first is the stop request, a second while it
-    // waits ends the program at once, a fetch of the next program included.
+    // waits ends the program at once, before its module has come included.
     ctrlBreak() {
       if (!run) return;
       if (!run.stop) {
@@ -327,7 +324,7 @@ export function installRuns({ screen, view, beep, report = console.error, fetchM
       }
       run.endNow = true;
       if (run.waiter) run.waiter.wake();
-      if (run.preparing) showEnd("");
+      if (!run.started) showEnd("");
     },
     // Whether the page can be reloaded without taking a game from the player: on
     // the game's title before its first key, or on the end screen.
