@@ -59,7 +59,7 @@ export async function startBrowser({ args: extra = [], defaultViewport } = {}) {
 }
 
 // A new page on the site, its console errors collected in `errors`.
-export async function openGame(env, { width = 1280, height = 720, viewport, before } = {}) {
+export async function openGame(env, { width = 1280, height = 720, viewport, before, url = env.url } = {}) {
   const page = await env.browser.newPage();
   await page.setViewport(viewport || { width, height });
   const errors = [];
@@ -68,7 +68,7 @@ export async function openGame(env, { width = 1280, height = 720, viewport, befo
   });
   page.on("pageerror", (error) => errors.push(String(error)));
   if (before) await before(page);
-  await page.goto(env.url);
+  await page.goto(url);
   return { page, errors };
 }
 
