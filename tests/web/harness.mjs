@@ -166,3 +166,13 @@ export async function ctrlC(page) {
 }
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// Resolves once the page has painted two frames since the call (it has taken
+// what came before and drawn what it made of it), and `ms` more of its own
+// time have passed: the window in which an event that must not come would.
+export function settle(page, ms = 300) {
+  return page.evaluate(
+    (wait) => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, wait)))),
+    ms,
+  );
+}

@@ -240,15 +240,12 @@ test("a page in a game keeps its build, even once the new one has taken over; th
     await registration.update();
     while (!registration.waiting) await new Promise((done) => setTimeout(done, 20));
   });
-  await sleep(300);
-  assert.equal(await origin(page), playing);
+  assert.equal(await reloadsWithin(page, 300), false, "a page in a game was reloaded");
   // A second page at rest asks, and is refused while this one is open.
   const other = await markedPage();
   await other.page.goto(site.url);
   await runsBuild(other.page, other.documents, "one");
-  const resting = await origin(other.page);
-  await sleep(500);
-  assert.equal(await origin(other.page), resting);
+  assert.equal(await reloadsWithin(other.page, 500), false, "the new build took over with two pages open");
   assert.ok(await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null));
   await other.page.close();
 
@@ -270,7 +267,7 @@ test("a page in a game keeps its build, even once the new one has taken over; th
   await ctrlC(page);
   await ctrlC(page);
   await page.waitForFunction(() => document.getElementById("screen").dataset.state === "ended");
-  await sleep(300);
+  assert.equal(await reloadsWithin(page, 300), false, "the end screen reloaded before a key");
   assert.equal(await origin(page), playing);
   await type(page, "x");
   await runsBuild(page, documents, "two");
