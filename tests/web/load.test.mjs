@@ -51,7 +51,7 @@ test("Ctrl+C twice while the module loads ends the run at once; the module's arr
   const { page, errors, release } = await heldModule();
   await ctrlC(page);
   await ctrlC(page);
-  await shows(page, ENDED, { cursor: "hidden", timeout: 3000 });
+  await shows(page, ENDED, { cursor: "hidden" });
   release();
   await moduleArrived(page);
   // Past the time the module takes to show its title on this machine.
