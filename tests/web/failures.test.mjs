@@ -42,6 +42,28 @@ test("a module with a missing import: a Greek message, the end state, and a key 
   assert.equal((await state(page)).state, "running");
 });
 
+test("a module that cannot be fetched or compiled: its Greek reason on the end screen, the browser's error reported", async () => {
+  const cases = [
+    // [what, file, response, the end screen's first line, the reported error]
+    ["the module missing", "zervokant.wasm", { status: 404, body: "" }, /^zervokant: δεν ήταν δυνατό να φορτωθεί/, /zervokant\.wasm: HTTP 404/],
+    ["the glue missing", "zervokant.js", { status: 404, body: "" }, /^zervokant: δεν ήταν δυνατό να φορτωθεί/, /zervokant: fetch:.*(import|fetch)/i],
+    ["no WebAssembly", "zervokant.wasm", { status: 200, contentType: "application/wasm", body: "not a module" }, /^zervokant: ο κώδικάς του δεν είναι έγκυρος/, /CompileError/],
+  ];
+  for (const [what, file, answer, shownLine, reported] of cases) {
+    const { page, errors } = await openGame(env, {
+      before: (p) => interceptRequests(p, (request) => {
+        if (new URL(request.url()).pathname === `/${file}`) request.respond(answer);
+        else request.continue();
+      }),
+    });
+    await page.waitForFunction(() => document.getElementById("screen").dataset.state === "ended");
+    const shown = (await rows(page)).map((r) => r.trimEnd()).filter((r) => r);
+    assert.match(shown[0], shownLine, what);
+    assert.ok(errors.some((e) => reported.test(e)), `${what}: ${errors.join("\n")}`);
+    await page.close();
+  }
+});
+
 test("an error no one catches while the game runs ends its run with a Greek message", async () => {
   const { page } = await openGame(env);
   await showsTitle(page);
