@@ -65,16 +65,27 @@ export async function fetchProgram(name, { load = (url) => import(url), fetch = 
     return failed(START_NOT_FOUND, "fetch", error);
   }
   if (typeof factory !== "function") return failed(START_NOT_RUNNABLE, "compile", `${name}.js exports no factory`);
-  let bytes;
+  let response;
   try {
-    const response = await fetch(`${name}.wasm`);
-    if (!response.ok) return failed(START_NOT_FOUND, "fetch", `${name}.wasm: HTTP ${response.status}`);
-    bytes = await response.arrayBuffer();
+    response = await fetch(`${name}.wasm`);
   } catch (error) {
     return failed(START_NOT_FOUND, "fetch", error);
   }
+  if (!response.ok) return failed(START_NOT_FOUND, "fetch", `${name}.wasm: HTTP ${response.status}`);
+  // Compiled as it streams in where the server names its type; from its
+  // bytes otherwise (a server that does not, a page opened another way).
+  const streams = typeof WebAssembly.compileStreaming === "function" &&
+                  response.headers.get("Content-Type") === "application/wasm";
+  let bytes;
+  if (!streams) {
+    try {
+      bytes = await response.arrayBuffer();
+    } catch (error) {
+      return failed(START_NOT_FOUND, "fetch", error);
+    }
+  }
   try {
-    return { factory, module: await WebAssembly.compile(bytes) };
+    return { factory, module: await (streams ? WebAssembly.compileStreaming(response) : WebAssembly.compile(bytes)) };
   } catch (error) {
     return failed(START_NOT_RUNNABLE, "compile", error);
   }
