@@ -24,7 +24,9 @@
 //  "target":{"position":3,"value":75,"row":4},          the number a question is about
 //  "numbers":[{"position":1,"value":75,"row":2,"column":40,
 //              "analysis":{"kind":"wins","value":37,"column":34},
-//              "bits":"1001011"}],                      board order; column: the first digit
+//              "bits":"1001011"}],                      board order; column: the first of
+//                                                       its 2 columns (where the player's mark
+//                                                       carries it once chosen)
 //  "bit_weights":[64,32,16,8,4,2,1],"bit_columns":[53,56,59,62,65,68,71],
 //  "xor":{"value":5,"row":8,"column":39,"bits":"0000101"},
 //  "verdict":{"mover_wins":true,"reason":"exclusive_or","lines":[{"row":21,…}]},
