@@ -41,6 +41,8 @@ test("a key typed while the module loads is dropped: the title waits, and the ne
   const { page, errors, release } = await heldModule();
   await type(page, "x");
   release();
+  // The grid is made with the module's first frame.
+  await page.waitForSelector('#screen > [data-row="25"]');
   await showsTitle(page);
   await page.keyboard.press("Enter");
   await showsHelpPage(page, 1);
