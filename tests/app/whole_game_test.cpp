@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -315,4 +317,34 @@ TEST(WholeGames, APlayerWhoReadsOnlyTheMeaningsWinsEveryWinningStart) {
     EXPECT_GT(player.winning_starts, 0);
     EXPECT_EQ(player.won_from_a_winning_start, player.winning_starts);
     meaning_check::expect_all_match(device);
+}
+
+// Keys at random, one at a time, as a careless player types them: whatever
+// screen they lead to, what it says it means is what its cells show.
+TEST(WholeGames, UnderRandomKeysEveryMeaningIsWhatItsFrameShows) {
+    const std::vector<Key> keys = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "1", "2", "3", "\r", "\r",
+                                   "\r", "\b", "\x1b", "-", "x", std::string("Α"_cp), std::string("Ν"_cp),
+                                   std::string("α"_cp), extended_key(SCAN_UP)};
+    std::set<MeaningKind> seen;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        FakeDevice device(TimeOfDay{21, 30, 15, 0});
+        device.record_meanings(true);
+        TextConsole con(device);
+        GameState g;
+        std::mt19937 random(seed);
+        int left = 1500;
+        device.set_responder([&](const Screen&) -> std::vector<Key> {
+            if (left-- == 0) return {};
+            return {keys[random() % keys.size()]};
+        });
+        try {
+            run_program(con, g);
+        } catch (const FakeDevice::ScriptExhausted&) {
+        } catch (const FakeDevice::ProgramStarted&) {
+        }
+        for (MeaningKind kind : meaning_check::expect_all_match(device)) seen.insert(kind);
+    }
+    // The keys reached every screen of the game.
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(MeaningKind::REPLAY_QUESTION) + 1);
 }

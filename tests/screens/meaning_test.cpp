@@ -174,6 +174,17 @@ TEST_F(MeaningTest, ThePlayersQuestionWithTheAnalysisRefusalsAndTheReplacement) 
     const Meaning& replacement = stated()[4].meaning;
     EXPECT_EQ(replacement.target, (MeaningTarget{1, 12, 2}));
     EXPECT_EQ(replacement.range, (MeaningRange{0, 11}));
+
+    // The player's mark stays beside its row, with the old value, until the computer moves.
+    run([&] {
+        show_person_won(con, g, marks);
+        wait_for_key_press(con);
+    });
+    const Meaning& result = stated().back().meaning;
+    EXPECT_EQ(result.last_move, (MeaningMove{MeaningMover::PERSON, 1, 2, 12, 3, 75, "Π", 73}));
+    meaning_check::expect_matches(result, stated().back().frame);
+    show_computer_move(con, g, marks, Replacement{2, 0});
+    EXPECT_FALSE(device.last_meaning()->last_move);
 }
 
 TEST_F(MeaningTest, TheComputersMoveAndItsMarkAtTheNextQuestion) {
@@ -231,8 +242,7 @@ TEST_F(MeaningTest, TheResultWithItsFiguresAboveTheBoardAsItStands) {
         EXPECT_EQ(m.result->outcome, c.person_won ? MeaningOutcome::PERSON_WON : MeaningOutcome::COMPUTER_WON);
         EXPECT_EQ(m.result->praised, c.praised);
         if (c.person_won) {
-            EXPECT_EQ(m.result->figures,
-                      (std::vector<MeaningFigure>{{"moves", 4}, {"analyses", c.analyses}}));
+            EXPECT_EQ(m.result->figures, (std::vector<MeaningFigure>{{"moves", 4}, {"analyses", c.analyses}}));
         }
         // The whole board is stated, a row higher after the scroll, the header gone with it.
         ASSERT_EQ(m.numbers.size(), 4u);
