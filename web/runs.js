@@ -55,12 +55,11 @@ function wrapLine(text) {
 
 // A module fetched and compiled: { factory, module }, or { failure, step,
 // detail } (the device's start code, what failed and the browser's error).
-// `load(url)` imports the glue; the module's bytes come by `fetch`.
-export async function fetchProgram(name, { load = (url) => import(url), fetch = globalThis.fetch } = {}) {
+async function fetchProgram(name) {
   const failed = (failure, step, detail) => ({ failure, step, detail });
   let factory;
   try {
-    factory = (await load(`./${name}.js`)).default;
+    factory = (await import(`./${name}.js`)).default;
   } catch (error) {
     return failed(START_NOT_FOUND, "fetch", error);
   }
@@ -94,10 +93,10 @@ export async function fetchProgram(name, { load = (url) => import(url), fetch = 
 // Wires the runs to the page's parts: `screen` draws cells and the state,
 // `view` is told of every frame, wait and meaning, `beep` sounds, `report`
 // logs a failure's detail. Returns the runs' controls.
-export function installRuns({ screen, view, beep, report = console.error, fetchModule = fetchProgram }) {
+export function installRuns({ screen, view, beep, report = console.error }) {
   let run = null;  // the running program's state; null on the end screen
   let ended = false;
-  const loading = new Map();  // module name -> promise of fetchModule's result
+  const loading = new Map();  // module name -> promise of fetchProgram's result
   const loaded = new Set();  // the modules held whole
   // Once a new build's worker controls the page, the page fetches no module
   // more: it would be of the other build. It reloads instead, at rest.
@@ -151,7 +150,7 @@ export function installRuns({ screen, view, beep, report = console.error, fetchM
         reloadForNewBuild();
         return new Promise(() => {});
       }
-      const promise = fetchModule(name);
+      const promise = fetchProgram(name);
       loading.set(name, promise);
       promise.then((entry) => {
         if (entry.failure !== undefined) {
