@@ -1,7 +1,7 @@
 // The browser tests' common ground: the site served from the web build, the
 // system's chromium driven by puppeteer-core, and helpers that read the
 // screen through the page's row elements.
-import { mkdtempSync, rmSync, existsSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { delimiter, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -13,6 +13,13 @@ import { serve } from "../../web/serve.mjs";
 export const SITE = process.env.ZK_WEB_SITE
   ? resolve(process.env.ZK_WEB_SITE)
   : fileURLToPath(new URL("../../build-web/site", import.meta.url));
+
+// The files of the site's build, as its worker lists them (sw.js aside).
+export function siteFiles(site = SITE) {
+  const listed = /const FILES = (\{[^}]*\})/.exec(readFileSync(join(site, "sw.js"), "utf8"));
+  if (!listed) throw new Error(`${site}/sw.js lists no files`);
+  return Object.keys(JSON.parse(listed[1].replace(/,\s*\}$/, "}")));
+}
 
 // The browser: $CHROMIUM, or the first chromium found on the PATH.
 export function findChromium() {
@@ -52,7 +59,7 @@ export async function startBrowser({ args: extra = [], defaultViewport } = {}) {
 }
 
 // A new page on the site, its console errors collected in `errors`.
-export async function openGame(env, { width = 1280, height = 720, viewport, before } = {}) {
+export async function openGame(env, { width = 1280, height = 720, viewport, before, url = env.url } = {}) {
   const page = await env.browser.newPage();
   await page.setViewport(viewport || { width, height });
   const errors = [];
@@ -61,7 +68,7 @@ export async function openGame(env, { width = 1280, height = 720, viewport, befo
   });
   page.on("pageerror", (error) => errors.push(String(error)));
   if (before) await before(page);
-  await page.goto(env.url);
+  await page.goto(url);
   return { page, errors };
 }
 
@@ -159,3 +166,13 @@ export async function ctrlC(page) {
 }
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// Resolves once the page has painted two frames since the call (it has taken
+// what came before and drawn what it made of it), and `ms` more of its own
+// time have passed: the window in which an event that must not come would.
+export function settle(page, ms = 300) {
+  return page.evaluate(
+    (wait) => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, wait)))),
+    ms,
+  );
+}
