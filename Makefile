@@ -55,9 +55,11 @@ web-build:
 web: web-build
 	node web/serve.mjs $(WEB_BUILD)/site $(PORT)
 
+# The page's pure rules first (seconds, no browser), then the browser suite.
 test-web: web-build
 	./scripts/install-web-deps --test
-	node --test --test-concurrency=1 tests/web/
+	node --test tests/web/unit/
+	node --test --test-concurrency=1 tests/web/*.test.mjs
 
 # The web edition's figures (README): sizes, start, idle CPU, slide frames.
 measure-web: web-build

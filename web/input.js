@@ -1,54 +1,59 @@
 // What the person types: keys, pastes and the on-screen keyboard's input,
 // turned into the keys the device takes and handed to the running program.
 import { EXTENDED_KEY_BASE, SCAN_CODES } from "./contract.js";
-import { selectedText } from "./screen.js";
-import { unlockAudio } from "./sound.js";
 
-const hasSelection = () => !document.getSelection().isCollapsed;
+const KEY_ENTER = 13, KEY_BACKSPACE = 8, KEY_ESCAPE = 27;
 
 // Tab is left to the browser, to move the focus: the game gives it no meaning.
-const CONTROL_KEYS = { Enter: 13, Backspace: 8, Escape: 27 };
+const CONTROL_KEYS = { Enter: KEY_ENTER, Backspace: KEY_BACKSPACE, Escape: KEY_ESCAPE };
 
-// Listens for the person's input: `typeKey(key)` takes each key, `ctrlBreak()`
-// each Ctrl+C, `tap()` each click or tap that selects nothing.
-export function installInput({ typeKey, ctrlBreak, tap }) {
-  const keysEl = document.getElementById("keys");
+// What a keydown means: { key } a key for the program, { ctrlBreak: true },
+// { copy: true } (the selection copied as lines), or null: the browser's
+// (its shortcuts, a copy of a selection, a composing keyboard's keys whose
+// text comes with the input events). `selection`: text is selected;
+// `onButton`: the event's target is a button of the page's own.
+export function keyOf(event, { selection = false, onButton = false } = {}) {
+  if (event.isComposing || event.keyCode === 229) return null;
+  const ctrlOnly = event.ctrlKey && !event.altKey && !event.metaKey;
+  const isC = event.code === "KeyC" || event.key === "c" || event.key === "C";
+  // Ctrl+Shift+C copies, as in a terminal; Ctrl+C copies a selection, as in
+  // any page, and is Ctrl+Break without one.
+  if (ctrlOnly && isC) return event.shiftKey ? { copy: true } : selection ? null : { ctrlBreak: true };
+  if (event.key === "Cancel") return { ctrlBreak: true };
+  // A focused button takes its Enter and Space, as in any page.
+  if (onButton && (event.key === "Enter" || event.key === " ")) return null;
+  const altGraph = typeof event.getModifierState === "function" && event.getModifierState("AltGraph");
+  if ((event.ctrlKey || event.altKey || event.metaKey) && !altGraph) return null;
+  if (Object.hasOwn(SCAN_CODES, event.key)) return { key: EXTENDED_KEY_BASE + SCAN_CODES[event.key] };
+  if (Object.hasOwn(CONTROL_KEYS, event.key)) return { key: CONTROL_KEYS[event.key] };
+  // Shift, a dead key, an on-screen keyboard's "Unidentified" (the input
+  // events follow) and F1-F12 have names longer than one character.
+  if ([...event.key].length === 1) return { key: event.key.codePointAt(0) };
+  return null;
+}
 
-  function typeText(text) {
-    for (const ch of text.replace(/\r\n?/g, "\n")) typeKey(ch === "\n" ? 13 : ch.codePointAt(0));
-  }
+// The keys a text types: a line end (CR, LF or both) is one Enter.
+export function keysOfText(text) {
+  return Array.from(text.replace(/\r\n?/g, "\n"), (ch) => (ch === "\n" ? KEY_ENTER : ch.codePointAt(0)));
+}
+
+// Listens for the person's input on `keysEl` and the document: `typeKey(key)`
+// takes each key, `ctrlBreak()` each Ctrl+C, `tap()` each click or tap that
+// selects nothing; `selectedText()` gives the selection as lines, and
+// `unlockAudio()` is called at each gesture that may allow sound.
+export function installInput({ keysEl, typeKey, ctrlBreak, tap, selectedText, unlockAudio }) {
+  const hasSelection = () => !document.getSelection().isCollapsed;
+  const typeText = (text) => keysOfText(text).forEach(typeKey);
 
   document.addEventListener("keydown", (event) => {
     unlockAudio();
-    // A composing keyboard's keys: the text they make comes with the input events.
-    if (event.isComposing || event.keyCode === 229) return;
-    const ctrlOnly = event.ctrlKey && !event.altKey && !event.metaKey;
-    const isC = event.code === "KeyC" || event.key === "c" || event.key === "C";
-    // Ctrl+Shift+C copies, as in a terminal; Ctrl+C copies a selection, as in
-    // any page, and is Ctrl+Break without one.
-    if (ctrlOnly && isC && (event.shiftKey || hasSelection())) {
-      if (event.shiftKey) {
-        event.preventDefault();
-        document.execCommand("copy");
-      }
-      return;
-    }
-    if ((ctrlOnly && isC) || event.key === "Cancel") {
-      event.preventDefault();
-      ctrlBreak();
-      return;
-    }
-    // A focused button of the page's own takes its Enter and Space, as in any page.
-    if ((event.key === "Enter" || event.key === " ") && event.target.closest && event.target.closest("button")) return;
-    const altGraph = event.getModifierState && event.getModifierState("AltGraph");
-    if ((event.ctrlKey || event.altKey || event.metaKey) && !altGraph) return;  // the browser's shortcuts
-    let key;
-    if (event.key in SCAN_CODES) key = EXTENDED_KEY_BASE + SCAN_CODES[event.key];
-    else if (event.key in CONTROL_KEYS) key = CONTROL_KEYS[event.key];
-    else if ([...event.key].length === 1) key = event.key.codePointAt(0);
-    else return;  // Shift, a dead key, an on-screen keyboard's "Unidentified" (the input events follow), F1-F12
+    const onButton = Boolean(event.target.closest && event.target.closest("button"));
+    const action = keyOf(event, { selection: hasSelection(), onButton });
+    if (!action) return;
     event.preventDefault();
-    typeKey(key);
+    if (action.copy) document.execCommand("copy");
+    else if (action.ctrlBreak) ctrlBreak();
+    else typeKey(action.key);
   });
 
   // The selected cells as lines of text, whatever the browser would make of them.
@@ -65,17 +70,18 @@ export function installInput({ typeKey, ctrlBreak, tap }) {
   });
 
   // An on-screen keyboard types into the text area. A composing keyboard's
-  // text counts once, when committed: never the area's content meanwhile.
+  // text counts once, when committed: never the area's content meanwhile, nor
+  // the committed text again when a browser inserts it after compositionend
+  // (by beforeinput or input in the same task).
   let composedText = null;  // what compositionend typed, until its own input events have passed
   keysEl.addEventListener("beforeinput", (event) => {
     if (event.isComposing || event.inputType === "insertCompositionText") return;
     if (event.inputType === "insertText" || event.inputType === "insertFromComposition") {
-      // Some browsers insert the committed text again after compositionend.
       if (!(composedText !== null && event.data === composedText) && event.data) typeText(event.data);
     } else if (event.inputType === "insertLineBreak" || event.inputType === "insertParagraph") {
-      typeKey(13);
+      typeKey(KEY_ENTER);
     } else if (event.inputType === "deleteContentBackward") {
-      typeKey(8);
+      typeKey(KEY_BACKSPACE);
     } else {
       return;
     }
@@ -96,12 +102,11 @@ export function installInput({ typeKey, ctrlBreak, tap }) {
     keysEl.value = "";
   });
 
-  // On click, not pointerdown: the press's own default would take the focus back.
   // Anywhere on the page: on a tall phone most of it lies around the screen.
   document.addEventListener("pointerdown", unlockAudio);
-  // A click that ends a selection leaves it be; the pad's keys and the toggle
-  // act for themselves. With the pad on view the text area's input mode keeps
-  // the system keyboard down. On the end screen a tap starts the game again.
+  // On click, not pointerdown: the press's own default would take the focus
+  // back. A click that ends a selection leaves it be; the page's buttons act
+  // for themselves. On the end screen a tap starts the game again.
   document.addEventListener("click", (event) => {
     if (hasSelection() || event.target.closest("button")) return;
     keysEl.focus({ preventScroll: true });

@@ -1,18 +1,16 @@
 // The runs of the two programs: loading a module, the waits it asks for,
 // its keys, the hand-over from the game to kestrima.prg, and the end screen.
-// Each module reaches this through the `zkPage` object in its options (see
-// web_device.cpp).
-import { COLUMNS, screenEl, setCell, setCursor, placeCursor, writeText, clearCells } from "./screen.js";
 import { KEY_QUEUE_SIZE, NO_KEY, START_NOT_FOUND, START_NOT_RUNNABLE, START_OK } from "./contract.js";
-import { beep } from "./sound.js";
-import { keyAwaited, screenChanged } from "./reader.js";
+import { COLUMNS } from "./screen.js";
 
 export const GAME = "zervokant";
-const ANALYSER = "kestrima.prg";
+export const ANALYSER = "kestrima.prg";
 
 // The end of a program, in code page 737 characters only.
 const ENDED_TEXT = "Το πρόγραμμα τελείωσε.";
 const RESTART_TEXT = "Πατήστε οποιοδήποτε κουμπί για να ξεκινήσει ξανά.";
+const END_FIRST_ROW = 11;
+const END_MAX_LINES = 8;
 
 // What failed, said on the end screen after the program's name.
 const FAILURES = {
@@ -23,198 +21,12 @@ const FAILURES = {
   memory: "σταμάτησε: η μνήμη δεν έφτασε.",
 };
 
-let run = null;  // the running program's state
-const loading = new Map();  // module name -> promise of loadProgram's result
-const loaded = new Set();  // the modules loadProgram holds whole
-// Once a new build's worker controls the page, the page fetches no module
-// more: it would be of the other build. It reloads instead, at rest.
-let replaced = false;
-let leaving = false;  // reloading for a new build: no question first
-let onRest = () => {};
-
-// A run's keys are its own: those left when it ends go with it, and none are
-// taken until its module runs, as a program started on the terminal finds
-// its input emptied. `keyHead` is the next key's place in `keys`.
-function newRun(name) {
-  return { name, stop: false, endNow: false, waiter: null, prepared: null, keys: [], keyHead: 0, takesKeys: false,
-           engaged: false };
-}
-
-// A wait of the running program: resolves at the deadline, or on a key when
-// it waits for one, or when the program must end at once. No timer runs
-// while it waits for a key.
-function wait(current, deadline, forKey) {
-  if (current.endNow || (forKey && current.keyHead < current.keys.length)) return Promise.resolve();
-  if (forKey) keyAwaited();
-  return new Promise((resolve) => {
-    let timer = 0;
-    const wake = () => {
-      if (timer) clearTimeout(timer);
-      current.waiter = null;
-      resolve();
-    };
-    current.waiter = { wake, forKey };
-    if (deadline !== Infinity) timer = setTimeout(wake, Math.max(0, Math.ceil(deadline - performance.now())));
-  });
-}
-
-function takeKey(current) {
-  if (current.keyHead >= current.keys.length) return NO_KEY;
-  const key = current.keys[current.keyHead++];
-  current.engaged = true;
-  if (current.keyHead === current.keys.length) {
-    current.keys.length = 0;
-    current.keyHead = 0;
-  }
-  return key;
-}
-
-// A module fetched and compiled once: { factory, module }, or { failure, step }
-// (the device's start code and what failed). A failure is not kept here, so
-// that a later attempt tries again.
-function loadProgram(name) {
-  if (!loading.has(name)) {
-    if (replaced) {
-      reloadForNewBuild();
-      return new Promise(() => {});
-    }
-    const promise = fetchProgram(name);
-    loading.set(name, promise);
-    promise.then((entry) => {
-      if (entry.failure !== undefined) {
-        loading.delete(name);
-      } else {
-        loaded.add(name);
-        onRest();
-      }
-    });
-  }
-  return loading.get(name);
-}
-
-async function fetchProgram(name) {
-  const notFound = { failure: START_NOT_FOUND, step: "fetch" };
-  const notRunnable = { failure: START_NOT_RUNNABLE, step: "compile" };
-  let factory;
-  try {
-    factory = (await import(`./${name}.js`)).default;
-  } catch {
-    return notFound;
-  }
-  if (typeof factory !== "function") return notRunnable;
-  let bytes;
-  try {
-    const response = await fetch(`${name}.wasm`);
-    if (!response.ok) return notFound;
-    bytes = await response.arrayBuffer();
-  } catch {
-    return notFound;
-  }
-  let module;
-  try {
-    module = await WebAssembly.compile(bytes);
-  } catch {
-    return notRunnable;
-  }
-  return { factory, module };
-}
-
-// Ends the run `current` with what failed, unless it has ended already. Its
-// module is fetched again next time: a copy that failed is not kept.
-function fail(current, step, detail) {
-  if (run !== current) return;
-  if (detail !== undefined) console.error(`${current.name}: ${step}:`, detail);
-  loading.delete(current.name);
-  loaded.delete(current.name);
-  showEnd(`${current.name}: ${FAILURES[step]}`);
-}
-
-// An error no one caught while a program runs is the program's: the page's own
-// code runs only on its behalf.
-function failOnUncaught(detail) {
-  if (run) fail(run, "abort", detail);
-}
-window.addEventListener("error", (event) => failOnUncaught(event.error || event.message));
-window.addEventListener("unhandledrejection", (event) => failOnUncaught(event.reason));
-
-// Once the game shows its first frame, the analyser's module is fetched and
-// compiled too, so that the hand-over works offline once the page has loaded.
-let prefetched = false;
-
-function pageFor(current) {
-  return {
-    draw(changes, count, row, column, visible) {
-      if (run !== current) return;
-      if (!prefetched) {
-        prefetched = true;
-        loadProgram(ANALYSER);
-      }
-      for (let i = 0; i < count; ++i) setCell(changes[3 * i], changes[3 * i + 1], changes[3 * i + 2]);
-      setCursor(row, column, visible);
-      screenChanged();
-    },
-    takeKey: () => takeKey(current),
-    stopRequested: () => current.stop,
-    endNow: () => current.endNow,
-    beep,
-    wait: (deadline, forKey) => wait(current, deadline, forKey),
-    async prepareProgram(name) {
-      const entry = await loadProgram(name);
-      if (entry.failure !== undefined) return entry.failure;
-      current.prepared = { name, entry };
-      return START_OK;
-    },
-    finish(replaced, message) {
-      if (run !== current) return;
-      // A second Ctrl+C while the next program was being fetched ends here.
-      if (replaced && current.prepared && !current.endNow) {
-        start(current.prepared.name, current.prepared.entry);
-      } else {
-        showEnd(message);
-      }
-    },
-  };
-}
-
-// Starts `name`, from its loaded entry if the caller has one.
-export async function start(name, entry) {
-  const current = newRun(name);
-  run = current;
-  screenEl.dataset.state = "running";
-  screenEl.dataset.program = name;
-  if (!entry) {
-    entry = await loadProgram(name);
-    if (run !== current || leaving) return;
-    if (entry.failure !== undefined) {
-      fail(current, entry.step);
-      return;
-    }
-  }
-  // The module's main runs as it is instantiated and goes on with each wait.
-  const ready = entry.factory({
-    zkPage: pageFor(current),
-    instantiateWasm(imports, done) {
-      WebAssembly.instantiate(entry.module, imports).then(
-        (instance) => {
-          current.takesKeys = true;
-          done(instance);
-        },
-        (error) => fail(current, "instantiate", error),
-      );
-      return {};
-    },
-    onAbort: (what) => fail(current, String(what).includes("OOM") ? "memory" : "abort", what),
-  });
-  // The factory's promise fails too when the module aborts: the run is over by then.
-  if (ready && typeof ready.catch === "function") ready.catch(() => {});
-}
-
-// Lines of at most 80 characters, broken between words where it can; the
+// Lines of at most a row's width, broken between words where it can; the
 // line ends the message has already are kept.
-function wrap(text) {
+export function wrap(text) {
   const lines = [];
   for (const paragraph of text.split("\n")) if (paragraph) lines.push(...wrapLine(paragraph));
-  return lines.slice(0, 8);
+  return lines.slice(0, END_MAX_LINES);
 }
 
 function wrapLine(text) {
@@ -237,98 +49,305 @@ function wrapLine(text) {
   return lines;
 }
 
-function showEnd(message) {
-  run = null;
-  screenEl.dataset.state = "ended";
-  clearCells();
-  let row = 11;
-  if (message) {
-    for (const line of wrap(message)) writeText(row++, 1, line);
-    ++row;
+// A module fetched and compiled: { factory, module }, or { failure, step,
+// detail } (the device's start code, what failed and the browser's error).
+// `load(url)` imports the glue; the module's bytes come by `fetch`.
+export async function fetchProgram(name, { load = (url) => import(url), fetch = globalThis.fetch } = {}) {
+  const failed = (failure, step, detail) => ({ failure, step, detail });
+  let factory;
+  try {
+    factory = (await load(`./${name}.js`)).default;
+  } catch (error) {
+    return failed(START_NOT_FOUND, "fetch", error);
   }
-  writeText(row, 1, ENDED_TEXT);
-  writeText(row + 1, 1, RESTART_TEXT);
-  placeCursor();
-  screenChanged();
-  keyAwaited();
-  onRest();
+  if (typeof factory !== "function") return failed(START_NOT_RUNNABLE, "compile", `${name}.js exports no factory`);
+  let bytes;
+  try {
+    const response = await fetch(`${name}.wasm`);
+    if (!response.ok) return failed(START_NOT_FOUND, "fetch", `${name}.wasm: HTTP ${response.status}`);
+    bytes = await response.arrayBuffer();
+  } catch (error) {
+    return failed(START_NOT_FOUND, "fetch", error);
+  }
+  try {
+    return { factory, module: await WebAssembly.compile(bytes) };
+  } catch (error) {
+    return failed(START_NOT_RUNNABLE, "compile", error);
+  }
 }
 
-// On the end screen a key or a tap starts the game again, from a new build
-// if one has taken over.
-function restart() {
-  if (replaced) reloadForNewBuild();
-  else start(GAME);
-}
+// Wires the runs to the page's parts: `screen` draws cells and the state,
+// `view` is told of every frame, wait and meaning, `beep` sounds, `report`
+// logs a failure's detail. Returns the runs' controls.
+export function installRuns({ screen, view, beep, report = console.error, fetchModule = fetchProgram }) {
+  let run = null;  // the running program's state; null on the end screen
+  let ended = false;
+  const loading = new Map();  // module name -> promise of fetchModule's result
+  const loaded = new Set();  // the modules held whole
+  // Once a new build's worker controls the page, the page fetches no module
+  // more: it would be of the other build. It reloads instead, at rest.
+  let replaced = false;
+  let leaving = false;  // reloading for a new build: no question first
+  let onRest = () => {};
+  // Once the game shows its first frame, the analyser's module is fetched and
+  // compiled too, so that the hand-over works offline once the page has loaded.
+  let prefetched = false;
 
-// Whether the page can be reloaded without taking a game from the player: on
-// the game's title before its first key, or on the end screen.
-export function atRest() {
-  return run ? run.name === GAME && !run.engaged : screenEl.dataset.state === "ended";
-}
+  // A run's keys are its own: those left when it ends go with it, and none are
+  // taken until its module runs, as a program started on the terminal finds
+  // its input emptied. `keyHead` is the next key's place in `keys`.
+  function newRun(name) {
+    return { name, stop: false, endNow: false, waiter: null, prepared: null, preparing: false, keys: [], keyHead: 0,
+             takesKeys: false, engaged: false };
+  }
 
-// Whether both modules are in memory, so that the page needs nothing more
-// from the build it came with.
-export const holdsBoth = () => loaded.has(GAME) && loaded.has(ANALYSER);
+  // A wait of the running program: resolves at the deadline, or on a key when
+  // it waits for one, or when the program must end at once. No timer runs
+  // while it waits for a key.
+  function wait(current, deadline, forKey) {
+    if (current.endNow || (forKey && current.keyHead < current.keys.length)) return Promise.resolve();
+    if (forKey) view.keyAwaited();
+    return new Promise((resolve) => {
+      let timer = 0;
+      const wake = () => {
+        if (timer) clearTimeout(timer);
+        current.waiter = null;
+        resolve();
+      };
+      current.waiter = { wake, forKey };
+      if (deadline !== Infinity) timer = setTimeout(wake, Math.max(0, Math.ceil(deadline - performance.now())));
+    });
+  }
 
-// `listener` is called whenever the page may have come to rest.
-export function setRestListener(listener) {
-  onRest = listener;
-}
+  function takeKey(current) {
+    if (current.keyHead >= current.keys.length) return NO_KEY;
+    const key = current.keys[current.keyHead++];
+    current.engaged = true;
+    if (current.keyHead === current.keys.length) {
+      current.keys.length = 0;
+      current.keyHead = 0;
+    }
+    return key;
+  }
 
-// A new build's worker controls the page from now on.
-export function buildReplaced() {
-  replaced = true;
+  // The module `name`, fetched and compiled once. A failure is not kept, so
+  // that a later attempt tries again.
+  function loadProgram(name) {
+    if (!loading.has(name)) {
+      if (replaced) {
+        reloadForNewBuild();
+        return new Promise(() => {});
+      }
+      const promise = fetchModule(name);
+      loading.set(name, promise);
+      promise.then((entry) => {
+        if (entry.failure !== undefined) {
+          report(`${name}: ${entry.step}:`, entry.detail);
+          loading.delete(name);
+        } else {
+          loaded.add(name);
+          onRest();
+        }
+      });
+    }
+    return loading.get(name);
+  }
+
+  // Ends the run `current` with what failed, unless it has ended already. Its
+  // module is fetched again next time: a copy that failed is not kept. The
+  // detail is reported here unless loadProgram has reported it.
+  function fail(current, step, detail) {
+    if (run !== current) return;
+    if (detail !== undefined) report(`${current.name}: ${step}:`, detail);
+    loading.delete(current.name);
+    loaded.delete(current.name);
+    showEnd(`${current.name}: ${FAILURES[step]}`);
+  }
+
+  // The object each module reaches through `zkPage` in its options.
+  function pageFor(current) {
+    return {
+      draw(changes, count, row, column, visible) {
+        if (run !== current) return;
+        if (!prefetched) {
+          prefetched = true;
+          loadProgram(ANALYSER);
+        }
+        for (let i = 0; i < count; ++i) screen.setCell(changes[3 * i], changes[3 * i + 1], changes[3 * i + 2]);
+        screen.setCursor(row, column, visible);
+        view.screenChanged();
+      },
+      describe(json) {
+        if (run !== current) return;
+        let meaning;
+        try {
+          meaning = JSON.parse(json);
+        } catch (error) {
+          report(`${current.name}: a description that is not JSON:`, error);
+          return;
+        }
+        view.describe(meaning);
+      },
+      takeKey: () => takeKey(current),
+      stopRequested: () => current.stop,
+      endNow: () => current.endNow,
+      beep,
+      wait: (deadline, forKey) => wait(current, deadline, forKey),
+      // The next program fetched and compiled while this one waits, as a
+      // failed exec leaves the caller running. A second Ctrl+C meanwhile
+      // ends the run at once: the answer then never comes.
+      async prepareProgram(name) {
+        current.preparing = true;
+        const entry = await loadProgram(name);
+        current.preparing = false;
+        if (run !== current) return new Promise(() => {});
+        if (entry.failure !== undefined) return entry.failure;
+        current.prepared = { name, entry };
+        return START_OK;
+      },
+      finish(handedOver, message) {
+        if (run !== current) return;
+        if (handedOver && current.prepared) start(current.prepared.name, current.prepared.entry);
+        else showEnd(message);
+      },
+    };
+  }
+
+  // Starts `name`, from its loaded entry if the caller has one.
+  async function start(name, entry) {
+    const current = newRun(name);
+    run = current;
+    ended = false;
+    screen.setState("running", name);
+    if (!entry) {
+      entry = await loadProgram(name);
+      if (run !== current || leaving) return;
+      if (entry.failure !== undefined) {
+        fail(current, entry.step);
+        return;
+      }
+    }
+    let ready;
+    try {
+      // The module's main runs as it is instantiated and goes on with each wait.
+      ready = entry.factory({
+        zkPage: pageFor(current),
+        instantiateWasm(imports, done) {
+          WebAssembly.instantiate(entry.module, imports).then(
+            (instance) => {
+              current.takesKeys = true;
+              done(instance);
+            },
+            (error) => fail(current, "instantiate", error),
+          );
+          return {};
+        },
+        onAbort: (what) => fail(current, String(what).includes("OOM") ? "memory" : "abort", what),
+      });
+    } catch (error) {
+      fail(current, "instantiate", error);
+      return;
+    }
+    // The factory's promise fails too when the module aborts; fail() says it once.
+    if (ready && typeof ready.catch === "function") ready.catch((error) => fail(current, "abort", error));
+  }
+
+  function showEnd(message) {
+    run = null;
+    ended = true;
+    screen.setState("ended");
+    screen.clearCells();
+    let row = END_FIRST_ROW;
+    if (message) {
+      for (const line of wrap(message)) screen.writeText(row++, 1, line);
+      ++row;
+    }
+    screen.writeText(row, 1, ENDED_TEXT);
+    screen.writeText(row + 1, 1, RESTART_TEXT);
+    screen.setCursor(1, 1, false);
+    view.screenChanged();
+    view.keyAwaited();
+    onRest();
+  }
+
+  // On the end screen a key or a tap starts the game again, from a new build
+  // if one has taken over.
+  function restart() {
+    if (replaced) reloadForNewBuild();
+    else start(GAME);
+  }
+
+  function reloadForNewBuild() {
+    if (leaving) return;
+    leaving = true;
+    try {
+      sessionStorage.setItem(NEW_BUILD_KEY, "1");
+    } catch {
+      // Without storage the reloaded page may ask again: still one reload a build.
+    }
+    location.reload();
+  }
+
+  // An error no one caught while a program runs is the program's: the page's own
+  // code runs only on its behalf.
+  const failOnUncaught = (detail) => run && fail(run, "abort", detail);
+  window.addEventListener("error", (event) => failOnUncaught(event.error || event.message));
+  window.addEventListener("unhandledrejection", (event) => failOnUncaught(event.reason));
+  // Leaving the page asks first once a run has taken a key: not on the game's
+  // title, nor on the end screen.
+  window.addEventListener("beforeunload", (event) => {
+    if (!run || !run.engaged || leaving) return;
+    event.preventDefault();
+    event.returnValue = "";
+  });
+
+  return {
+    start,
+    // A key for the running program; on the end screen, any key starts the game.
+    typeKey(key) {
+      if (!run) {
+        if (ended) restart();
+        return;
+      }
+      // Bounded as the console bounds its own: the excess of a long paste goes.
+      if (!run.takesKeys || run.keys.length - run.keyHead >= KEY_QUEUE_SIZE) return;
+      run.keys.push(key);
+      if (run.waiter && run.waiter.forKey) run.waiter.wake();
+    },
+    // A click or tap: on the end screen it starts the game again.
+    tap() {
+      if (!run && ended) restart();
+    },
+    // Ctrl+C is Ctrl+Break: the first is the stop request, a second while it
+    // waits ends the program at once, a fetch of the next program included.
+    ctrlBreak() {
+      if (!run) return;
+      if (!run.stop) {
+        run.stop = true;
+        return;
+      }
+      run.endNow = true;
+      if (run.waiter) run.waiter.wake();
+      if (run.preparing) showEnd("");
+    },
+    // Whether the page can be reloaded without taking a game from the player: on
+    // the game's title before its first key, or on the end screen.
+    atRest: () => (run ? run.name === GAME && !run.engaged : ended),
+    // Whether both modules are in memory, so that the page needs nothing more
+    // from the build it came with.
+    holdsBoth: () => loaded.has(GAME) && loaded.has(ANALYSER),
+    // `listener` is called whenever the page may have come to rest.
+    setRestListener(listener) {
+      onRest = listener;
+    },
+    // A new build's worker controls the page from now on.
+    buildReplaced() {
+      replaced = true;
+    },
+    reloadForNewBuild,
+  };
 }
 
 // The key the reloaded page finds in its session: it was reloaded for a new
 // build (see update.js).
 export const NEW_BUILD_KEY = "zk-new-build";
-
-export function reloadForNewBuild() {
-  if (leaving) return;
-  leaving = true;
-  try {
-    sessionStorage.setItem(NEW_BUILD_KEY, "1");
-  } catch {
-    // Without storage the reloaded page may ask again: still one reload a build.
-  }
-  location.reload();
-}
-
-// A key for the running program; on the end screen, any key starts the game.
-export function typeKey(key) {
-  if (!run) {
-    if (screenEl.dataset.state === "ended") restart();
-    return;
-  }
-  // Bounded as the console bounds its own: the excess of a long paste goes.
-  if (!run.takesKeys || run.keys.length - run.keyHead >= KEY_QUEUE_SIZE) return;
-  run.keys.push(key);
-  if (run.waiter && run.waiter.forKey) run.waiter.wake();
-}
-
-// A click or tap: on the end screen it starts the game again.
-export function tap() {
-  if (!run && screenEl.dataset.state === "ended") restart();
-}
-
-// Leaving the page asks first once a run has taken a key: not on the game's
-// title, nor on the end screen.
-window.addEventListener("beforeunload", (event) => {
-  if (!run || !run.engaged || leaving) return;
-  event.preventDefault();
-  event.returnValue = "";
-});
-
-// Ctrl+C is Ctrl+Break: the first is the stop request, a second while it
-// waits ends the program at once.
-export function ctrlBreak() {
-  if (!run) return;
-  if (run.stop) {
-    run.endNow = true;
-    if (run.waiter) run.waiter.wake();
-  } else {
-    run.stop = true;
-  }
-}

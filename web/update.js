@@ -1,6 +1,6 @@
 // Taking a new build: the worker that keeps the site, and the reload that
 // brings a new build into the page whole, never under a game in progress.
-import { NEW_BUILD_KEY, atRest, buildReplaced, holdsBoth, reloadForNewBuild, setRestListener } from "./runs.js";
+import { NEW_BUILD_KEY } from "./runs.js";
 
 // A new build's worker, once installed, waits for this page. The page asks it
 // to take over when it is at rest and holds both modules, and reloads when it
@@ -9,7 +9,10 @@ import { NEW_BUILD_KEY, atRest, buildReplaced, holdsBoth, reloadForNewBuild, set
 // that if a key starts a game before the new worker takes over, the game goes
 // on with this build's modules, fetching none of the new one's, and the
 // reload waits for the end screen.
-export function keepUpdated() {
+// Registers the worker and takes its new builds into the page through
+// `runs` (installRuns' controls).
+export function installUpdates(runs) {
+  const { atRest, buildReplaced, holdsBoth, reloadForNewBuild, setRestListener } = runs;
   if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
   const container = navigator.serviceWorker;
   // A page of the site's files, not of the network's (a first visit, a forced reload).
