@@ -10,8 +10,8 @@ const touchOnly = () => matchMedia("(pointer: coarse)").matches && !matchMedia("
 // Builds the pad from `keys` (the contract's layout: { area, label, code,
 // name, action }) and listens to it: a key types `typeKey(code)`, the way
 // out calls `ctrlBreak()`, the system keyboard's key lets that keyboard up or
-// down. Returns `{ shown() }`.
-export function installPad({ keys, typeKey, ctrlBreak, keysEl, padEl, toggleEl }) {
+// down; `changed()` follows each showing and hiding. Returns `{ shown() }`.
+export function installPad({ keys, typeKey, ctrlBreak, keysEl, padEl, toggleEl, changed = () => {} }) {
   const actions = new Map();  // button -> what it does
   for (const key of keys) {
     const button = document.createElement("button");
@@ -68,6 +68,7 @@ export function installPad({ keys, typeKey, ctrlBreak, keysEl, padEl, toggleEl }
     // With the pad on view the text area takes the focus without the system
     // keyboard; without it, a tap there brings it up.
     keysEl.inputMode = on ? "none" : "";
+    changed();
   };
   toggleEl.addEventListener("pointerdown", (event) => event.preventDefault());
   toggleEl.addEventListener("click", (event) => {

@@ -4,6 +4,9 @@ import {
   ATTR_BACKGROUND_MASK, ATTR_BACKGROUND_SHIFT, ATTR_BLINK, ATTR_FOREGROUND_MASK, COLUMNS, DEFAULT_ATTRIBUTE, ROWS,
 } from "./contract.js";
 
+// The runs wrap the page's own messages to the screen's width.
+export { COLUMNS } from "./contract.js";
+
 // Font metrics (DejaVu Sans Mono, units of the em): the box-drawing glyphs
 // span BOX_SPAN vertically and ADVANCE horizontally plus a small overhang, so
 // a font size of cell height / BOX_SPAN joins them without gaps.
@@ -19,8 +22,16 @@ function widthFor(height) {
   return Math.max(1, Math.floor((height / BOX_SPAN) * ADVANCE));
 }
 
-// Makes the screen's 25 rows of 80 cells inside `screenEl`, fitted to
-// `stageEl` now and whenever the window, its zoom or the stage changes.
+// The height of the largest cells whose grid fits in width x height.
+function largestCell(width, height) {
+  let ch = Math.max(2, Math.floor(height / ROWS));
+  while (ch > 2 && COLUMNS * widthFor(ch) > width) --ch;
+  return ch;
+}
+
+// Makes the screen's 25 rows of 80 cells inside `screenEl`, fitted to the
+// window now and whenever it or its zoom changes, `stageEl` holding its place
+// in the page's layout.
 // Returns what the runs and the view use of it.
 export function installScreen({ screenEl, stageEl }) {
   const cells = [];
@@ -53,41 +64,49 @@ export function installScreen({ screenEl, stageEl }) {
     screenEl.replaceChildren(...rowEls, cursorEl);
   }
 
-  // The stage's size in device pixels, from its fractional size: its size
-  // in whole CSS pixels is rounded, and at a zoom like 110 % the product with
-  // the ratio would lose a pixel. The browser's own count of device pixels is
-  // taken when it agrees to a pixel: an emulated ratio reports CSS pixels there.
+  // The window's size in device pixels, from its size in CSS pixels: at a
+  // zoom like 110 % the product with the ratio would lose a pixel, so the
+  // browser's own count of device pixels is taken when it agrees to a pixel
+  // (an emulated ratio reports CSS pixels there).
   let reported = null;
-  function stageSize(ratio) {
-    const box = stageEl.getBoundingClientRect();
-    const width = Math.round(box.width * ratio), height = Math.round(box.height * ratio);
-    if (reported && Math.abs(reported.width - width) <= 1 && Math.abs(reported.height - height) <= 1) {
-      return { ...reported, box };
-    }
-    return { width, height, box };
+  function windowSize(ratio) {
+    const root = document.documentElement;
+    const width = Math.round(root.clientWidth * ratio), height = Math.round(root.clientHeight * ratio);
+    if (reported && Math.abs(reported.width - width) <= 1 && Math.abs(reported.height - height) <= 1) return reported;
+    return { width, height };
   }
 
-  // The screen is laid out in device pixels and scaled back by the ratio, so
-  // that every cell edge falls on a device pixel.
+  // Whole cells as large as the window holds beside, or under, the room the
+  // page keeps for its other parts (whichever is larger); the stage takes the
+  // grid's size, the parts the rest. The screen is laid out in device pixels
+  // and scaled back by the ratio, so that every cell edge falls on a device
+  // pixel.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const { width, height, box } = stageSize(ratio);
-    let h = Math.max(2, Math.floor(height / ROWS));
-    while (h > 2 && COLUMNS * widthFor(h) > width) --h;
-    cellHeight = h;
-    cellWidth = widthFor(h);
+    const { width, height } = windowSize(ratio);
+    const room = getComputedStyle(document.body);
+    const side = Math.round((parseFloat(room.getPropertyValue("--side-room")) || 0) * ratio);
+    const below = Math.round((parseFloat(room.getPropertyValue("--below-room")) || 0) * ratio);
+    const besideIt = largestCell(width - side, height), underIt = largestCell(width, height - below);
+    const sideways = besideIt > underIt || (besideIt === underIt && width > height);
+    const ch = Math.max(besideIt, underIt);
+    cellHeight = ch;
+    cellWidth = widthFor(ch);
+    document.documentElement.classList.toggle("sideways", sideways);
+    const gridWidth = COLUMNS * cellWidth, gridHeight = ROWS * cellHeight;
+    stageEl.style.setProperty("--stage-width", `${(sideways ? gridWidth : width) / ratio}px`);
+    stageEl.style.setProperty("--stage-height", `${(sideways ? height : gridHeight) / ratio}px`);
     screenEl.style.setProperty("--cw", `${cellWidth}px`);
     screenEl.style.setProperty("--ch", `${cellHeight}px`);
     screenEl.style.setProperty("--fs", `${cellHeight / BOX_SPAN}px`);
     // Placed by the transform alone: a left or top in CSS pixels would be
     // rounded to layout units, off the device pixel grid at ratios like 1.25.
-    const left = Math.round(box.left * ratio) + Math.floor((width - COLUMNS * cellWidth) / 2);
-    const top = Math.round(box.top * ratio) + Math.floor((height - ROWS * cellHeight) / 2);
+    const left = sideways ? 0 : Math.floor((width - gridWidth) / 2);
+    const top = sideways ? Math.floor((height - gridHeight) / 2) : 0;
     screenEl.style.transform = `translate(${left / ratio}px, ${top / ratio}px)` + (ratio === 1 ? "" : ` scale(${1 / ratio})`);
     // The ring outside the box where the window leaves room for it, inside where not.
     const ring = parseFloat(getComputedStyle(screenEl).getPropertyValue("--ring")) || 0;
-    const right = left + COLUMNS * cellWidth, bottom = top + ROWS * cellHeight;
-    const roomy = left >= ring && top >= ring && right + ring <= innerWidth * ratio && bottom + ring <= innerHeight * ratio;
+    const roomy = left >= ring && top >= ring && left + gridWidth + ring <= width && top + gridHeight + ring <= height;
     screenEl.style.setProperty("--ring-offset", roomy ? "0px" : `${-ring}px`);
     placeCursor();
   }
@@ -114,9 +133,9 @@ export function installScreen({ screenEl, stageEl }) {
     fit();
   });
   try {
-    observer.observe(stageEl, { box: "device-pixel-content-box" });
+    observer.observe(document.documentElement, { box: "device-pixel-content-box" });
   } catch {
-    observer.observe(stageEl);  // no device pixel sizes here: the rounded size stands
+    observer.observe(document.documentElement);  // no device pixel sizes here: the rounded size stands
   }
 
   // A cell holds its character as text, or, when it blinks, inside an <i>
@@ -148,6 +167,8 @@ export function installScreen({ screenEl, stageEl }) {
 
   let flashTimer = 0;
   return {
+    // Fits the screen again: the page's parts around it changed.
+    fit,
     setCell,
     // Writes text on the page's own screens (the end screen), in the default colours.
     writeText(row, column, text) {
