@@ -16,12 +16,14 @@ after(async () => { await env.close(); });
 
 const phone = (width, height) => ({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
 
-const PAD = { ENTER: 13, BACKSPACE: 8, ESC: 27, ALPHA: 0x391, NU: 0x39d, MINUS: 45 };
+const PAD = { ENTER: 13, BACKSPACE: 8, ESC: 27, ALPHA: 0x391, NU: 0x39d, MINUS: 45, BREAK: "break", KEYBOARD: "system-keyboard" };
 
-// Taps a key of the pad with a finger: a digit ("7") or one of PAD.
+// A pad key's button: a digit ("7") or one of PAD.
+const padKey = (key) => `#pad button[data-key="${typeof key === "number" || key.length > 1 ? key : key.codePointAt(0)}"]`;
+
+// Taps a key of the pad with a finger.
 async function tap(page, key) {
-  const code = typeof key === "number" ? key : key.codePointAt(0);
-  const box = await page.$eval(`#pad button[data-key="${code}"]`, (e) => {
+  const box = await page.$eval(padKey(key), (e) => {
     const r = e.getBoundingClientRect();
     return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
   });
@@ -30,7 +32,7 @@ async function tap(page, key) {
 
 async function taps(page, ...keys) {
   for (const key of keys) {
-    if (typeof key === "string" && key.length > 1) for (const digit of key) await tap(page, digit);
+    if (typeof key === "string" && key.length > 1 && !Object.values(PAD).includes(key)) for (const digit of key) await tap(page, digit);
     else await tap(page, key);
   }
 }
@@ -81,9 +83,9 @@ test("a whole game played by taps alone on the pad of a phone (390x844 at 3), th
   await keyboardStaysDown(page);
   // The pad's key for the system keyboard lets it up, and down again.
   const mode = () => page.evaluate(() => [document.activeElement.id, document.activeElement.inputMode]);
-  await tap(page, 0);
+  await tap(page, PAD.KEYBOARD);
   assert.deepEqual(await mode(), ["keys", "text"]);
-  await tap(page, 0);
+  await tap(page, PAD.KEYBOARD);
   assert.deepEqual(await mode(), ["keys", "none"]);
   assert.deepEqual(errors, []);
 });
@@ -176,6 +178,33 @@ test("held sideways the pad lies beside the screen, off the question rows; hidde
   assert.ok(hidden.screen.right - hidden.screen.left >= shown.screen.right - shown.screen.left, "the screen as large or larger");
   for (const row of hidden.questionRows) assert.ok(apart(row, hidden.toggle), "a question row under the toggle");
   assert.deepEqual(hidden.scroll, hidden.view);
+  assert.deepEqual(errors, []);
+});
+
+test("the way out by taps from the middle of a game: the pad's Ctrl + Break, then a key, as the menu says", async () => {
+  const { page, errors } = await openGame(env, { viewport: phone(360, 640) });
+  await showsTitle(page);
+  await taps(page, "5");
+  await showsMenu(page);
+  await taps(page, PAD.ENTER, "2", "3", "2", PAD.ENTER, "2", "1", PAD.ENTER, "2", PAD.ENTER, "1");
+  await showsNumberQuestion(page);
+  assert.equal(await page.$eval(padKey(PAD.BREAK), (e) => e.textContent), "Ctrl + Break");
+  await taps(page, PAD.BREAK);
+  // The request waits for the program's next text: the question stays meanwhile.
+  await showsNumberQuestion(page);
+  await taps(page, PAD.ENTER);
+  await shows(page, { 11: "Το πρόγραμμα τελείωσε." });
+  assert.deepEqual(errors, []);
+});
+
+test("a pad key activated by its click alone, as a screen reader does, types its key; the way out too", async () => {
+  const { page, errors } = await openGame(env, { viewport: phone(390, 844) });
+  await showsTitle(page);
+  await page.$eval(padKey("5"), (e) => e.click());
+  await showsMenu(page);
+  // Twice: the second ends the program at once.
+  await page.$eval(padKey(PAD.BREAK), (e) => { e.click(); e.click(); });
+  await shows(page, { 11: "Το πρόγραμμα τελείωσε." });
   assert.deepEqual(errors, []);
 });
 
