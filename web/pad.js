@@ -7,8 +7,13 @@ const CLICK_AFTER_PRESS_MS = 1000;
 // Shown by itself where the only pointer is a finger.
 const touchOnly = () => matchMedia("(pointer: coarse)").matches && !matchMedia("(any-pointer: fine)").matches;
 
-// Builds the pad from `keys` (the contract's layout: { area, label, code,
-// name, action }) and listens to it: a key types `typeKey(code)`, the way
+// What a key of the contract's pad does besides typing its code point.
+const ACTION = Object.freeze({ KEYBOARD: "keyboard", STOP: "stop" });
+// A label this long takes a smaller font.
+const LONG_LABEL = 4;
+
+// Builds the pad from `keys` (the contract's pad in its order: { label, key,
+// action, name }) and listens to it: a key types `typeKey(key)`, the way
 // out calls `ctrlBreak()`, the system keyboard's key lets that keyboard up or
 // down; `changed()` follows each showing and hiding. Returns `{ shown() }`.
 export function installPad({ keys, typeKey, ctrlBreak, keysEl, padEl, toggleEl, changed = () => {} }) {
@@ -18,19 +23,18 @@ export function installPad({ keys, typeKey, ctrlBreak, keysEl, padEl, toggleEl, 
     button.type = "button";
     button.tabIndex = -1;  // the keyboard has its own keys; Tab passes the pad by
     button.textContent = key.label;
-    button.style.gridArea = key.area;
     // Written for the tests, never read back.
-    button.dataset.key = key.action === "type" ? String(key.code) : key.action;
+    button.dataset.key = key.action === ACTION.KEYBOARD || key.action === ACTION.STOP ? key.action : String(key.key);
     if (key.name) button.setAttribute("aria-label", key.name);
-    button.className = key.area;
+    if ([...key.label].length >= LONG_LABEL) button.className = "long";
     padEl.appendChild(button);
     actions.set(button, key);
   }
 
   const act = (key) => {
-    if (key.action === "system-keyboard") toggleSystemKeyboard(keysEl);
-    else if (key.action === "break") ctrlBreak();
-    else typeKey(key.code);
+    if (key.action === ACTION.KEYBOARD) toggleSystemKeyboard(keysEl);
+    else if (key.action === ACTION.STOP) ctrlBreak();
+    else typeKey(key.key);
   };
   let pressed = null, pressedAt = 0;
   const keyOf = (event) => {
@@ -46,7 +50,7 @@ export function installPad({ keys, typeKey, ctrlBreak, keysEl, padEl, toggleEl, 
     pressed = button;
     pressedAt = event.timeStamp;
     // The system keyboard opens only in a click.
-    if (actions.get(button).action !== "system-keyboard") act(actions.get(button));
+    if (actions.get(button).action !== ACTION.KEYBOARD) act(actions.get(button));
   });
   padEl.addEventListener("mousedown", (event) => event.preventDefault());
   // A click without its press: a screen reader's activation, or the system keyboard's key.
@@ -56,7 +60,7 @@ export function installPad({ keys, typeKey, ctrlBreak, keysEl, padEl, toggleEl, 
     if (!button) return;
     const own = button === pressed && event.timeStamp - pressedAt < CLICK_AFTER_PRESS_MS;
     pressed = null;
-    if (!own || actions.get(button).action === "system-keyboard") act(actions.get(button));
+    if (!own || actions.get(button).action === ACTION.KEYBOARD) act(actions.get(button));
   });
 
   let shown = false;

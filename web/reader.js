@@ -2,7 +2,7 @@
 // the screen's meaning, the answers it offers, the rows as lines of text, the
 // live region and the key element's name.
 import { ROWS } from "./contract.js";
-import { isBoxDrawing, spokenOf, viewOf } from "./view.js";
+import { ENTRY, isBoxDrawing, spokenOf, viewOf } from "./view.js";
 
 // The key code of a keydown that a composing keyboard sends for its text.
 const COMPOSING_KEY_CODE = 229;
@@ -69,7 +69,7 @@ export function installReader({ screen, typeKey, doc = document }) {
   let fresh = false;  // described since the last wait for a key
   let said = null;  // the meaning last said
   let lastSaid = "";
-  let answerFrom = null;  // where the typed answer begins: { row, column } of the cursor at the question
+  let answerAt = null;  // where a typed answer goes: { row, column }, from the meaning
   let shown = [];  // the rows as the lines show them
 
   function draw() {
@@ -78,39 +78,19 @@ export function installReader({ screen, typeKey, doc = document }) {
       const texts = screen.texts().map((t) => t.trim()).filter(Boolean);
       copyEl.replaceChildren(...texts.map((t) => paragraph(t)));
       answersEl.replaceChildren();
+      answerAt = null;
       return;
     }
     const view = viewOf(meaning);
+    answerAt = view.answerAt;
     const parts = [];
     if (view.heading) parts.push(paragraph(view.heading, "heading"));
+    if (view.refusal) parts.push(paragraph(view.refusal, "refusal"));
     if (view.move) parts.push(paragraph(view.move, "move"));
     for (const line of view.lines) parts.push(paragraph(line));
-    if (view.numbers.length) {
-      const list = doc.createElement("ul");
-      list.className = "numbers";
-      list.setAttribute("aria-label", "Οι αριθμοί");
-      for (const n of view.numbers) {
-        const item = doc.createElement("li");
-        item.appendChild(button(n.label, n.keys));
-        list.appendChild(item);
-      }
-      parts.push(list);
-    }
-    if (view.entries.length) {
-      const list = doc.createElement("ul");
-      list.className = "entries";
-      list.setAttribute("aria-label", "Η ανάλυση");
-      for (const e of view.entries) {
-        const item = doc.createElement("li");
-        const words = doc.createElement("span");
-        words.className = "words";
-        words.textContent = e.words;
-        item.append(button(e.arrow, e.keys, e.words), words);
-        list.appendChild(item);
-      }
-      parts.push(list);
-    }
-    if (view.table) parts.push(table(view.table));
+    if (view.numbers.length) parts.push(numberList(view.numbers));
+    if (view.rows.length) parts.push(positionTable(view));
+    for (const line of view.verdict) parts.push(paragraph(line));
     if (view.question) parts.push(questionLine(view.question));
     copyEl.replaceChildren(...parts);
     answersEl.replaceChildren(...view.answers.map((a) => button(a.label, a.keys)));
@@ -121,6 +101,29 @@ export function installReader({ screen, typeKey, doc = document }) {
     p.textContent = text;
     if (className) p.className = className;
     return p;
+  }
+
+  // The board's numbers in its order: a button each, and beside each its
+  // analysis in words once asked for.
+  function numberList(numbers) {
+    const analysed = numbers.some((n) => n.words);
+    const list = doc.createElement("ul");
+    list.className = analysed ? "entries" : "numbers";
+    list.setAttribute("aria-label", analysed ? "Η ανάλυση" : "Οι αριθμοί");
+    for (const n of numbers) {
+      const item = doc.createElement("li");
+      const b = button(n.label, n.keys, analysed ? `${n.value}` : "");
+      if (n.chosen) b.setAttribute("aria-current", "true");
+      item.appendChild(b);
+      if (analysed) {
+        const words = doc.createElement("span");
+        words.className = "words";
+        words.textContent = n.words;
+        item.appendChild(words);
+      }
+      list.appendChild(item);
+    }
+    return list;
   }
 
   // The question, with the answer typed so far and the caret after it.
@@ -136,43 +139,42 @@ export function installReader({ screen, typeKey, doc = document }) {
     return p;
   }
 
-  // kestrima.prg's position: row position, value, binary digits, analysis.
-  function table(t) {
+  // kestrima.prg's position: each row's position, value, binary digits and
+  // analysis, and the exclusive or under them.
+  function positionTable(view) {
     const el = doc.createElement("table");
     const head = el.createTHead().insertRow();
-    for (const h of ["Σειρά", "Αριθμός", ...t.weights.map(String), ""]) {
+    for (const h of ["Σειρά", "Αριθμός", ...view.weights.map(String), ""]) {
       const th = doc.createElement("th");
       th.textContent = h;
       head.appendChild(th);
     }
     const body = el.createTBody();
-    for (const r of t.rows) {
+    for (const r of view.rows) {
       const tr = body.insertRow();
       tr.className = "bits";
-      const first = tr.insertCell();
-      first.appendChild(button(String(r.row), r.keys, `σειρά ${r.row}`));
+      tr.insertCell().appendChild(button(String(r.position), r.keys, `σειρά ${r.position}`));
       tr.insertCell().textContent = String(r.value);
       for (const bit of r.bits) tr.insertCell().textContent = bit;
       tr.insertCell().textContent = r.arrow;
     }
-    const xor = body.insertRow();
-    xor.className = "xor bits";
-    xor.insertCell().textContent = "XOR";
-    xor.insertCell().textContent = String(t.xor.value);
-    for (const bit of t.xor.bits) xor.insertCell().textContent = bit;
-    xor.insertCell();
-    const frag = doc.createDocumentFragment();
-    frag.appendChild(el);
-    for (const line of t.verdict) frag.appendChild(paragraph(line));
-    return frag;
+    if (view.xor) {
+      const tr = body.insertRow();
+      tr.className = "xor bits";
+      tr.insertCell().textContent = "XOR";
+      tr.insertCell().textContent = String(view.xor.value);
+      for (const bit of view.xor.bits) tr.insertCell().textContent = bit;
+      tr.insertCell();
+    }
+    return el;
   }
 
-  // The answer typed since the question was stated: the cursor's row from
-  // where the cursor stood then to where it stands now.
+  // The answer typed since the question was stated: the row of the
+  // meaning's input place, from there to the cursor.
   function typedAnswer() {
     const at = screen.cursorAt();
-    if (!answerFrom || !at || at.row !== answerFrom.row || at.column < answerFrom.column) return null;
-    return screen.texts()[at.row - 1].slice(answerFrom.column - 1, at.column - 1).trim();
+    if (!answerAt || !at || at.row !== answerAt.row || at.column < answerAt.column) return null;
+    return screen.texts()[at.row - 1].slice(answerAt.column - 1, at.column - 1).trim();
   }
 
   // A row's text for the tree: the box drawing left to the eye.
@@ -212,13 +214,14 @@ export function installReader({ screen, typeKey, doc = document }) {
 
   return {
     describe(next) {
+      // The same meaning again (a wait within the same question) is nothing new.
+      const same = meaning !== null && JSON.stringify(next) === JSON.stringify(meaning);
       meaning = next;
-      fresh = true;
-      const at = screen.cursorAt();
-      answerFrom = at && next.question ? at : null;
+      fresh = fresh || !same;
       draw();
-      // The computer's move is said as it happens: no key is awaited then.
-      if (next.screen === "computer_move") {
+      // A meaning stated with no key awaited (the computer's move) is said as it comes.
+      if (next.entry === ENTRY.NONE && fresh) {
+        fresh = false;
         say(spokenOf(next, said));
         said = next;
       }
@@ -227,10 +230,7 @@ export function installReader({ screen, typeKey, doc = document }) {
       const texts = screen.texts();
       for (let i = 0; i < ROWS; ++i) if (texts[i] !== shown[i]) fillLine(lineCells[i], texts[i].trimEnd());
       shown = texts;
-      if (screen.state() === "ended") {
-        meaning = null;
-        answerFrom = null;
-      }
+      if (screen.state() === "ended") meaning = null;
       draw();
     },
     keyAwaited() {
@@ -241,7 +241,8 @@ export function installReader({ screen, typeKey, doc = document }) {
         said = null;
         return;
       }
-      keysEl.setAttribute("aria-label", (meaning && meaning.question) || doc.title);
+      const question = viewOf(meaning).question;
+      keysEl.setAttribute("aria-label", question || doc.title);
       if (fresh) {
         fresh = false;
         say(spokenOf(meaning, said));
@@ -250,7 +251,7 @@ export function installReader({ screen, typeKey, doc = document }) {
       }
       // The same question: the answer typed so far alone, or the question again.
       const answer = typedAnswer();
-      say(answer ? answer : (meaning && meaning.question) || "");
+      say(answer || question);
     },
     flash: () => screen.flash(),
   };

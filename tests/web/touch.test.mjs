@@ -16,7 +16,7 @@ after(async () => { await env.close(); });
 
 const phone = (width, height) => ({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
 
-const PAD = { ENTER: 13, BACKSPACE: 8, ESC: 27, ALPHA: 0x391, NU: 0x39d, MINUS: 45, BREAK: "break", KEYBOARD: "system-keyboard" };
+const PAD = { ENTER: 13, BACKSPACE: 8, ESC: 27, ALPHA: 0x391, NU: 0x39d, MINUS: 45, BREAK: "stop", KEYBOARD: "keyboard" };
 
 // A pad key's button: a digit ("7") or one of PAD.
 const padKey = (key) => `#pad button[data-key="${typeof key === "number" || key.length > 1 ? key : key.codePointAt(0)}"]`;
