@@ -128,8 +128,10 @@ export function viewOf(meaning) {
   if (meaning.verdict) view.verdict = paragraphsOf(meaning.verdict.lines);
   view.question = textOf(meaning.question);
   view.answerAt = entry === ENTRY.LINE && meaning.input ? meaning.input : null;
+  // A key shown before its words, but Enter, which the words name.
+  const shown = (key) => key !== "" && codes(key)[0] !== KEY_ENTER;
   view.answers = (meaning.answers || []).map((a) => ({
-    label: a.key ? `${a.key} · ${a.label}` : a.label,
+    label: shown(a.key) ? `${a.key} · ${a.label}` : a.label,
     keys: keysOf(a.key, entry),
   }));
   return view;
