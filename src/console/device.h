@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/keys.h"
+#include "console/meaning.h"
 #include "console/screen.h"
 #include "console/start_failure.h"
 #include "console/time_of_day.h"
@@ -29,6 +30,10 @@ public:
 
     // Shows the screen as it is now. Called just before every wait.
     virtual void present(const Screen& screen) = 0;
+
+    // What the screen about to be presented means; it holds until the next.
+    // A device without a use for it ignores it.
+    virtual void describe(const Meaning&) {}
 
     // Monotonic time in microseconds.
     virtual std::int64_t now_us() = 0;

@@ -204,6 +204,8 @@ void TextConsole::pause_seconds(double seconds) {
 
 void TextConsole::present() { device_.present(screen_); }
 
+void TextConsole::describe(const Meaning& meaning) { device_.describe(meaning); }
+
 TimeOfDay TextConsole::time_of_day() { return device_.time_of_day(); }
 
 StartFailure TextConsole::replace_program(const std::string& file_name) {

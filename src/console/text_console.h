@@ -24,6 +24,7 @@ inline constexpr int SCROLL_LAST_ROW = 24;
 // The number forms and the timer's ticks come with the console: the screens
 // use them beside it. The device is known here only by name.
 class Device;
+struct Meaning;
 
 class TextConsole {
 public:
@@ -67,6 +68,8 @@ public:
     std::int64_t ticks();
     // Shows the screen now (the waits do this themselves).
     void present();
+    // Tells the device what the screen means, for the frame it presents next.
+    void describe(const Meaning& meaning);
 
 private:
     void check_stop();

@@ -38,6 +38,13 @@ void FakeDevice::present(const Screen& screen) {
     ++frames_presented_;
     last_frame_ = screen;
     if (record_frames_) frames_.push_back(screen);
+    if (meaning_pending_ && record_meanings_) described_.push_back(DescribedFrame{*last_meaning_, screen});
+    meaning_pending_ = false;
+}
+
+void FakeDevice::describe(const Meaning& meaning) {
+    last_meaning_ = meaning;
+    meaning_pending_ = true;
 }
 
 void FakeDevice::deliver(const Item& item, std::deque<Key>& keys) {

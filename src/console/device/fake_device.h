@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,17 @@ public:
     const std::vector<Screen>& frames() const { return frames_; }
     int frames_presented() const { return frames_presented_; }
     const Screen& last_frame() const { return last_frame_; }
+    // Each meaning stated, with the frame presented next, which it describes
+    // (off by default, as the frames). A meaning stated again before a frame
+    // replaces the one before.
+    struct DescribedFrame {
+        Meaning meaning;
+        Screen frame;
+    };
+    void record_meanings(bool on) { record_meanings_ = on; }
+    const std::vector<DescribedFrame>& described_frames() const { return described_; }
+    // The meaning stated last, presented or not.
+    const std::optional<Meaning>& last_meaning() const { return last_meaning_; }
     // Start times of the beeps sounded, in virtual microseconds.
     const std::vector<std::int64_t>& beeps() const { return beeps_; }
     // The next hand-overs fail so (an error of 0: they succeed).
@@ -64,6 +76,7 @@ public:
 
     // Device
     void present(const Screen& screen) override;
+    void describe(const Meaning& meaning) override;
     std::int64_t now_us() override { return now_us_; }
     void collect_keys(std::deque<Key>& keys) override;
     void wait_for_key(std::deque<Key>& keys) override;
@@ -97,5 +110,9 @@ private:
     Screen last_frame_;
     int frames_presented_ = 0;
     std::vector<std::int64_t> beeps_;
+    bool record_meanings_ = false;
+    bool meaning_pending_ = false;
+    std::optional<Meaning> last_meaning_;
+    std::vector<DescribedFrame> described_;
     StartFailure replace_failure_;
 };

@@ -7,6 +7,7 @@
 
 #include "console/device.h"
 #include "console/keys.h"
+#include "console/screen.h"
 #include "console/ticks.h"
 
 namespace web_contract {
@@ -48,5 +49,60 @@ inline constexpr double BEEP_SECONDS = static_cast<double>(BEEP_US) / 1e6;
 
 // The keys that may wait for the running program, as on every device.
 inline constexpr std::size_t KEY_QUEUE_SIZE = KEY_BUFFER_SIZE;
+
+// The screen the page draws.
+inline constexpr int ROWS = SCREEN_ROWS;
+inline constexpr int COLUMNS = SCREEN_COLUMNS;
+// A cell as the console clears it: light grey on black.
+inline constexpr std::uint32_t DEFAULT_ATTRIBUTE = Cell{}.fg | (Cell{}.blink ? ATTR_BLINK : 0u) |
+                                                   static_cast<std::uint32_t>(Cell{}.bg) << ATTR_BACKGROUND_SHIFT;
+static_assert(DEFAULT_ATTRIBUTE == 7);
+// A changed cell in a frame: its index (row by row from 0), its code point
+// and its attributes.
+inline constexpr int CHANGE_STRIDE = 3;
+
+// The control keys the page types, as the console reads them.
+inline constexpr int KEY_CODE_ENTER = 13;
+inline constexpr int KEY_CODE_BACKSPACE = 8;
+inline constexpr int KEY_CODE_ESC = 27;
+// Ctrl+C is never a key: the first asks the program to stop (stopRequested),
+// a second while it waits ends it at once (endNow), as on the terminal.
+inline constexpr int STOP_PRESSES_TO_END_NOW = 2;
+
+// The page's key pad, in its order. A key types its code point; the system
+// keyboard's key brings that keyboard up; the way out does what Ctrl+C does.
+enum class PadAction { TYPE, SYSTEM_KEYBOARD, STOP };
+struct PadKey {
+    const char* label;  // UTF-8
+    int key;            // TYPE: the code point typed
+    PadAction action;
+    const char* name;  // the accessible name where the label is a sign, else ""
+};
+inline constexpr PadKey PAD_KEYS[] = {
+    {"1", '1', PadAction::TYPE, ""},
+    {"2", '2', PadAction::TYPE, ""},
+    {"3", '3', PadAction::TYPE, ""},
+    {"4", '4', PadAction::TYPE, ""},
+    {"5", '5', PadAction::TYPE, ""},
+    {"←", KEY_CODE_BACKSPACE, PadAction::TYPE, "Σβήσιμο"},
+    {"6", '6', PadAction::TYPE, ""},
+    {"7", '7', PadAction::TYPE, ""},
+    {"8", '8', PadAction::TYPE, ""},
+    {"9", '9', PadAction::TYPE, ""},
+    {"0", '0', PadAction::TYPE, ""},
+    {"ΕΝΤΕΡ", KEY_CODE_ENTER, PadAction::TYPE, ""},
+    {"Α", 0x391, PadAction::TYPE, ""},
+    {"Ν", 0x39D, PadAction::TYPE, ""},
+    {"-", '-', PadAction::TYPE, ""},
+    {"Esc", KEY_CODE_ESC, PadAction::TYPE, ""},
+    {"Αβγ", 0, PadAction::SYSTEM_KEYBOARD, "Αβγ: το πληκτρολόγιο του συστήματος"},
+    // Named as the menu names it.
+    {"Ctrl + Break", 0, PadAction::STOP, ""},
+};
+
+// The methods of the page's `zkPage` object that the device calls.
+inline constexpr const char* PAGE_METHODS[] = {
+    "draw", "takeKey", "stopRequested", "endNow", "beep", "wait", "prepareProgram", "finish", "describe",
+};
 
 }  // namespace web_contract

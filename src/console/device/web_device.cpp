@@ -10,6 +10,7 @@
 #include "console/cp737.h"
 #include "console/device/web_contract.h"
 #include "console/keys.h"
+#include "console/meaning_json.h"
 #include "console/screen_diff.h"
 #include "console/stop_request.h"
 
@@ -17,10 +18,17 @@ namespace {
 
 using namespace web_contract;
 
-// The page takes the frame's changed cells and the cursor.
-EM_JS(void, zk_draw, (const std::uint32_t* changes, int count, int cursor_row, int cursor_column, int cursor_visible), {
-    Module.zkPage.draw(HEAPU32.subarray(changes >> 2, (changes >> 2) + count * 3), count, cursor_row, cursor_column,
-                       cursor_visible != 0);
+// The page takes the frame's changed cells (CHANGE_STRIDE numbers each: `length`
+// in all) and the cursor.
+EM_JS(void, zk_draw,
+      (const std::uint32_t* changes, int length, int count, int cursor_row, int cursor_column, int cursor_visible), {
+          Module.zkPage.draw(HEAPU32.subarray(changes >> 2, (changes >> 2) + length), count, cursor_row,
+                             cursor_column, cursor_visible != 0);
+      });
+// The meaning of the frame just drawn, as one JSON text; a page that shows
+// nothing of it may leave the method out.
+EM_JS(void, zk_describe, (const char* json), {
+    if (Module.zkPage.describe) Module.zkPage.describe(UTF8ToString(json));
 });
 EM_JS(double, zk_now_ms, (), { return performance.now(); });
 EM_JS(int, zk_take_key, (), { return Module.zkPage.takeKey(); });
@@ -54,14 +62,22 @@ std::uint32_t attributes(const Cell& c) {
 void WebDevice::present(const Screen& screen) {
     changes_.clear();
     for_each_changed_cell(has_shown_ ? &shown_ : nullptr, screen, [&](int r, int c, const Cell& cell) {
+        static_assert(CHANGE_STRIDE == 3, "a change is its index, its code point and its attributes");
         changes_.push_back(static_cast<std::uint32_t>((r - 1) * SCREEN_COLUMNS + (c - 1)));
         changes_.push_back(cp737::TO_UNICODE[cell.ch]);
         changes_.push_back(attributes(cell));
     });
-    zk_draw(changes_.data(), static_cast<int>(changes_.size() / 3), screen.cursor_row, screen.cursor_column,
-            screen.cursor_visible ? 1 : 0);
+    zk_draw(changes_.data(), static_cast<int>(changes_.size()), static_cast<int>(changes_.size() / CHANGE_STRIDE),
+            screen.cursor_row, screen.cursor_column, screen.cursor_visible ? 1 : 0);
     shown_ = screen;
     has_shown_ = true;
+    if (meaning_pending_) zk_describe(meaning_json_.c_str());
+    meaning_pending_ = false;
+}
+
+void WebDevice::describe(const Meaning& meaning) {
+    meaning_json_ = meaning_json(meaning);
+    meaning_pending_ = true;
 }
 
 std::int64_t WebDevice::now_us() { return static_cast<std::int64_t>(zk_now_ms() * 1000.0); }

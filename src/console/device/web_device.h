@@ -17,6 +17,7 @@ struct NextProgramReady {};
 class WebDevice final : public Device {
 public:
     void present(const Screen& screen) override;
+    void describe(const Meaning& meaning) override;
     std::int64_t now_us() override;
     void collect_keys(std::deque<Key>& keys) override;
     void wait_for_key(std::deque<Key>& keys) override;
@@ -34,6 +35,8 @@ private:
     Screen shown_;  // what the page shows
     bool has_shown_ = false;
     std::vector<std::uint32_t> changes_;  // (index, code point, attributes) triples
+    std::string meaning_json_;            // handed to the page after the next frame
+    bool meaning_pending_ = false;
 };
 
 // Runs a program on the page and tells the page how it ended (the end
