@@ -4,7 +4,10 @@ import { KEY_QUEUE_SIZE, NO_KEY, START_NOT_FOUND, START_NOT_RUNNABLE, START_OK }
 import { COLUMNS } from "./screen.js";
 
 export const GAME = "zervokant";
-export const ANALYSER = "kestrima.prg";
+// The site's one module holds both programs; the page starts a new
+// instance of it for each run, naming the program it is to be.
+const MODULE = "zervokant";
+const MODULE_OF = { [GAME]: MODULE, "kestrima.prg": MODULE };
 
 // The end of a program, in code page 737 characters only.
 const ENDED_TEXT = "Το πρόγραμμα τελείωσε.";
@@ -89,15 +92,12 @@ export function installRuns({ screen, view, beep, report = console.error, fetchM
   let replaced = false;
   let leaving = false;  // reloading for a new build: no question first
   let onRest = () => {};
-  // Once the game shows its first frame, the analyser's module is fetched and
-  // compiled too, so that the hand-over works offline once the page has loaded.
-  let prefetched = false;
 
   // A run's keys are its own: those left when it ends go with it, and none are
   // taken until its module runs, as a program started on the terminal finds
   // its input emptied. `keyHead` is the next key's place in `keys`.
   function newRun(name) {
-    return { name, stop: false, endNow: false, waiter: null, prepared: null, preparing: false, keys: [], keyHead: 0,
+    return { name, stop: false, endNow: false, waiter: null, prepared: null, started: false, keys: [], keyHead: 0,
              takesKeys: false, engaged: false };
   }
 
@@ -130,9 +130,10 @@ export function installRuns({ screen, view, beep, report = console.error, fetchM
     return key;
   }
 
-  // The module `name`, fetched and compiled once. A failure is not kept, so
+  // The module of the program `name`, fetched and compiled once. A failure is not kept, so
   // that a later attempt tries again.
-  function loadProgram(name) {
+  function loadProgram(program) {
+    const name = MODULE_OF[program];
     if (!loading.has(name)) {
       if (replaced) {
         reloadForNewBuild();
@@ -159,8 +160,8 @@ export function installRuns({ screen, view, beep, report = console.error, fetchM
   function fail(current, step, detail) {
     if (run !== current) return;
     if (detail !== undefined) report(`${current.name}: ${step}:`, detail);
-    loading.delete(current.name);
-    loaded.delete(current.name);
+    loading.delete(MODULE_OF[current.name]);
+    loaded.delete(MODULE_OF[current.name]);
     showEnd(`${current.name}: ${FAILURES[step]}`);
   }
 
@@ -169,10 +170,6 @@ export function installRuns({ screen, view, beep, report = console.error, fetchM
     return {
       draw(changes, count, row, column, visible) {
         if (run !== current) return;
-        if (!prefetched) {
-          prefetched = true;
-          loadProgram(ANALYSER);
-        }
         for (let i = 0; i < count; ++i) screen.setCell(changes[3 * i], changes[3 * i + 1], changes[3 * i + 2]);
         screen.setCursor(row, column, visible);
         view.screenChanged();
@@ -193,14 +190,11 @@ export function installRuns({ screen, view, beep, report = console.error, fetchM
       endNow: () => current.endNow,
       beep,
       wait: (deadline, forKey) => wait(current, deadline, forKey),
-      // The next program fetched and compiled while this one waits, as a
-      // failed exec leaves the caller running. A second Ctrl+C meanwhile
-      // ends the run at once: the answer then never comes.
+      // The next program made ready while this one waits, as a failed exec
+      // leaves the caller running.
       async prepareProgram(name) {
-        current.preparing = true;
+        if (!Object.hasOwn(MODULE_OF, name)) return START_NOT_FOUND;
         const entry = await loadProgram(name);
-        current.preparing = false;
-        if (run !== current) return new Promise(() => {});
         if (entry.failure !== undefined) return entry.failure;
         current.prepared = { name, entry };
         return START_OK;
@@ -227,10 +221,12 @@ export function installRuns({ screen, view, beep, report = console.error, fetchM
         return;
       }
     }
+    current.started = true;
     let ready;
     try {
       // The module's main runs as it is instantiated and goes on with each wait.
       ready = entry.factory({
+        arguments: [name],
         zkPage: pageFor(current),
         instantiateWasm(imports, done) {
           WebAssembly.instantiate(entry.module, imports).then(
@@ -319,7 +315,7 @@ export function installRuns({ screen, view, beep, report = console.error, fetchM
       if (!run && ended) restart();
     },
     // Ctrl+C is Ctrl+Break: the first is the stop request, a second while it
-    // waits ends the program at once, a fetch of the next program included.
+    // waits ends the program at once, before its module has come included.
     ctrlBreak() {
       if (!run) return;
       if (!run.stop) {
@@ -328,14 +324,14 @@ export function installRuns({ screen, view, beep, report = console.error, fetchM
       }
       run.endNow = true;
       if (run.waiter) run.waiter.wake();
-      if (run.preparing) showEnd("");
+      if (!run.started) showEnd("");
     },
     // Whether the page can be reloaded without taking a game from the player: on
     // the game's title before its first key, or on the end screen.
     atRest: () => (run ? run.name === GAME && !run.engaged : ended),
-    // Whether both modules are in memory, so that the page needs nothing more
+    // Whether every module is in memory, so that the page needs nothing more
     // from the build it came with.
-    holdsBoth: () => loaded.has(GAME) && loaded.has(ANALYSER),
+    holdsAll: () => Object.values(MODULE_OF).every((name) => loaded.has(name)),
     // `listener` is called whenever the page may have come to rest.
     setRestListener(listener) {
       onRest = listener;

@@ -1,12 +1,17 @@
-# Writes the site's service worker: the template with the site's files and
+# Writes the site's service worker: the template with the build's files and
 # their SHA-256 digests, and a version that is the digest of that list.
-# cmake -DSITE=<folder> -DTEMPLATE=<sw.js> -P service_worker.cmake
-file(GLOB names RELATIVE ${SITE} ${SITE}/*)
-list(REMOVE_ITEM names sw.js)
+# cmake -DSITE=<folder> -DNAMES=<a,b,...> -DTEMPLATE=<sw.js> -P service_worker.cmake
+if(NOT NAMES)
+  message(FATAL_ERROR "service_worker.cmake: NAMES, the site's files, is empty")
+endif()
+string(REPLACE "," ";" names "${NAMES}")
 list(SORT names)
 set(files "{\n")
 set(listing "")
 foreach(name ${names})
+  if(NOT EXISTS ${SITE}/${name})
+    message(FATAL_ERROR "service_worker.cmake: ${name} is not in ${SITE}")
+  endif()
   file(SHA256 ${SITE}/${name} digest)
   string(APPEND files "  \"${name}\": \"${digest}\",\n")
   string(APPEND listing "${name} ${digest}\n")

@@ -1,6 +1,6 @@
 // The service worker: keeps one whole build of the site, so that it runs
 // offline after one visit, and takes a new build only whole.
-// The build fills in VERSION and FILES (each file's SHA-256) from the site.
+// The build fills in VERSION and FILES (each of its files' SHA-256).
 const VERSION = "@ZK_SITE_VERSION@";
 const FILES = @ZK_SITE_FILES@;
 const PREFIX = "zervokant-";

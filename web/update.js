@@ -2,17 +2,16 @@
 // brings a new build into the page whole, never under a game in progress.
 import { NEW_BUILD_KEY } from "./runs.js";
 
-// A new build's worker, once installed, waits for this page. The page asks it
-// to take over when it is at rest and holds both modules, and reloads when it
-// has. Asked from the page rather than decided in the worker because only the
-// page knows whether a game is in progress; holding both modules first means
-// that if a key starts a game before the new worker takes over, the game goes
-// on with this build's modules, fetching none of the new one's, and the
-// reload waits for the end screen.
-// Registers the worker and takes its new builds into the page through
-// `runs` (installRuns' controls).
+// Registers the worker and takes its new builds into the page through `runs`
+// (installRuns' controls). A new build's worker, once installed, waits for
+// this page. The page asks it to take over when it is at rest and holds every
+// module, and reloads when it has. Asked from the page rather than decided in
+// the worker because only the page knows whether a game is in progress;
+// holding every module first means that if a key starts a game before the new
+// worker takes over, the game goes on with this build's module, fetching none
+// of the new one's, and the reload waits for the end screen.
 export function installUpdates(runs) {
-  const { atRest, buildReplaced, holdsBoth, reloadForNewBuild, setRestListener } = runs;
+  const { atRest, buildReplaced, holdsAll, reloadForNewBuild, setRestListener } = runs;
   if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
   const container = navigator.serviceWorker;
   // A page of the site's files, not of the network's (a first visit, a forced reload).
@@ -42,7 +41,7 @@ export function installUpdates(runs) {
     }
     if (!controlled || reloaded) return;
     const ask = () => {
-      if (registration.waiting && atRest() && holdsBoth()) registration.waiting.postMessage("take-over");
+      if (registration.waiting && atRest() && holdsAll()) registration.waiting.postMessage("take-over");
     };
     registration.addEventListener("updatefound", () => {
       const worker = registration.installing;

@@ -1,10 +1,10 @@
-// Menu "1" in the page: kestrima.prg's module starts in the game's place,
-// in the same page; its end leads to the end screen. When its module cannot
-// be had, the game reports why and ends.
+// Menu "1" in the page: kestrima.prg starts afresh in the game's place, in
+// the same page, from the module the game came in; its end leads to the end
+// screen.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { cell, ctrlC, interceptRequests, openGame, rows, sleep, startBrowser, state, type } from "./harness.mjs";
+import { cell, ctrlC, openGame, rows, startBrowser, state, type } from "./harness.mjs";
 import { columns, shows, showsMenu, showsTitle } from "./driver.mjs";
 
 let env;
@@ -60,52 +60,9 @@ test("menu 1 starts the analyser in the same page; its end, then a key, brings t
   assert.deepEqual(errors, []);
 });
 
-test("without kestrima.prg's module on the site the game says why, in Greek, and ends", async () => {
-  for (const file of ["kestrima.prg.js", "kestrima.prg.wasm"]) {
-    const { page } = await openGame(env, {
-      before: (p) => interceptRequests(p, (request) => {
-        if (new URL(request.url()).pathname === `/${file}`) request.respond({ status: 404, body: "" });
-        else request.continue();
-      }),
-    });
-    await toMenu(page);
-    await type(page, "1\r");
-    await shows(page, {
-      11: "Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης kestrima.prg: δεν υπάρχει",
-      12: "στον κατάλογο του παιχνιδιού.",
-      13: "",
-      14: ENDED,
-      15: RESTART,
-    }, { cursor: "hidden" });
-    assert.equal((await state(page)).state, "ended", file);
-    await type(page, "x");
-    await showsTitle(page);
-    await page.close();
-  }
-});
-
-test("a module that is no WebAssembly is reported as not runnable", async () => {
-  const { page } = await openGame(env, {
-    before: (p) => interceptRequests(p, (request) => {
-      if (new URL(request.url()).pathname === "/kestrima.prg.wasm") {
-        request.respond({ status: 200, contentType: "application/wasm", body: "not a module" });
-      } else {
-        request.continue();
-      }
-    }),
-  });
-  await toMenu(page);
-  await type(page, "1\r");
-  await shows(page, {
-    11: "Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης kestrima.prg: δεν είναι",
-    12: "εκτελέσιμο πρόγραμμα.",
-  });
-});
-
 test("once the page has loaded it works offline: the hand-over, and the game started again after the end", async () => {
   const { page, errors } = await openGame(env);
   await showsTitle(page);
-  await page.waitForFunction(() => performance.getEntriesByType("resource").some((e) => e.name.endsWith("/kestrima.prg.wasm") && e.responseEnd > 0));
   await page.setOfflineMode(true);
   await type(page, " ");
   await showsMenu(page);
@@ -121,23 +78,16 @@ test("once the page has loaded it works offline: the hand-over, and the game sta
   assert.deepEqual(errors, []);
 });
 
-test("keys typed while kestrima.prg's module loads are dropped with the game: the analyser asks its first question", async () => {
-  let release;
-  const held = new Promise((done) => { release = done; });
-  const { page, errors } = await openGame(env, {
-    before: (p) => interceptRequests(p, async (request) => {
-      if (new URL(request.url()).pathname === "/kestrima.prg.wasm") await held;
-      request.continue();
-    }),
-  });
+test("keys typed after the menu's Enter go with the game: the analyser asks its first question", async () => {
+  const { page, errors } = await openGame(env);
   await toMenu(page);
-  await type(page, "1\r");
-  await sleep(200);
-  await type(page, "2");  // would answer the analyser's first question
-  release();
+  // In one task, so that all three reach the game before it reads any: the
+  // "2" would answer the analyser's first question.
+  await page.evaluate(() => {
+    for (const key of ["1", "Enter", "2"]) document.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
+  });
   await shows(page, { 22: "ΝΑ ΧΑΝΕΙ,    πατήστε 1", 23: "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2" }, { cursor: "24 1" });
-  await sleep(300);
-  assert.deepEqual(await state(page), { state: "running", cursor: "24 1", program: "kestrima.prg" });
+  assert.equal((await state(page)).program, "kestrima.prg");
   await type(page, "2");
   await shows(page, { 21: "Πόσους αριθμούς έχει η θέση που θέλετε να αναλύσετε;" });
   assert.deepEqual(errors, []);

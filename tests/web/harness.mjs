@@ -1,7 +1,7 @@
 // The browser tests' common ground: the site served from the web build, the
 // system's chromium driven by puppeteer-core, and helpers that read the
 // screen through the page's row elements.
-import { mkdtempSync, rmSync, existsSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { delimiter, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -13,6 +13,13 @@ import { serve } from "../../web/serve.mjs";
 export const SITE = process.env.ZK_WEB_SITE
   ? resolve(process.env.ZK_WEB_SITE)
   : fileURLToPath(new URL("../../build-web/site", import.meta.url));
+
+// The files of the site's build, as its worker lists them (sw.js aside).
+export function siteFiles(site = SITE) {
+  const listed = /const FILES = (\{[^}]*\})/.exec(readFileSync(join(site, "sw.js"), "utf8"));
+  if (!listed) throw new Error(`${site}/sw.js lists no files`);
+  return Object.keys(JSON.parse(listed[1].replace(/,\s*\}$/, "}")));
+}
 
 // The browser: $CHROMIUM, or the first chromium found on the PATH.
 export function findChromium() {

@@ -166,6 +166,43 @@ test("a composing keyboard's letter counts once, when committed: a composed A as
   assert.deepEqual(errors, []);
 });
 
+// Dispatches, in one task, a composition that commits `text` and then what
+// some browsers send after it: `beforeinput` (insertText or
+// insertFromComposition) with the same text, or the text in the area and an
+// `input` event.
+function commitThen(page, text, after) {
+  return page.evaluate((data, follow) => {
+    const area = document.getElementById("keys");
+    area.dispatchEvent(new CompositionEvent("compositionstart", { data: "", bubbles: true }));
+    area.dispatchEvent(new CompositionEvent("compositionend", { data, bubbles: true }));
+    if (follow === "input") {
+      area.value = data;
+      area.dispatchEvent(new InputEvent("input", { inputType: "insertText", data, bubbles: true }));
+    } else {
+      area.dispatchEvent(new InputEvent("beforeinput", { inputType: follow, data, bubbles: true, cancelable: true }));
+    }
+  }, text, after);
+}
+
+test("a composition's commit followed in the same task by beforeinput or input types its text once", async () => {
+  const { page, errors } = await openGame(env);
+  await showsTitle(page);
+  await type(page, " ");
+  await showsMenu(page);
+  const menuLine = "         ή 1 ΕΝΤΕΡ για το πρόγραμμα ανάλυσης οποιασδήποτε θέσης ? ";
+  for (const follow of ["insertText", "insertFromComposition", "input"]) {
+    await commitThen(page, "4", follow);
+    // A key typed after it shows where the commit's own echo ends.
+    await type(page, "5");
+    await shows(page, { 15: `${menuLine}45` }, { cursor: `15 ${menuLine.length + 3}` });
+    await page.keyboard.press("Backspace");
+    await page.keyboard.press("Backspace");
+    await shows(page, { 15: menuLine.trimEnd() }, { cursor: `15 ${menuLine.length + 1}` });
+    assert.equal(await page.$eval("#keys", (e) => e.value), "", follow);
+  }
+  assert.deepEqual(errors, []);
+});
+
 test("the beep: about 800 Hz for a quarter second, queued one after the other; no audio before the first key", async () => {
   const { page, errors } = await openGame(env, { before: watchAudio });
   await showsTitle(page);

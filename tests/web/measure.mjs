@@ -7,7 +7,7 @@ import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 
-import { SITE, openGame, recordFrames, sleep, startBrowser, type } from "./harness.mjs";
+import { SITE, openGame, siteFiles, recordFrames, sleep, startBrowser, type } from "./harness.mjs";
 import {
   answerSetup, goToSetup, markFrames, shows, showsMenu, showsNumberQuestion, showsTitle, slideSteps, watchMark,
 } from "./driver.mjs";
@@ -18,7 +18,8 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 function siteSize() {
   let raw = 0, gzip = 0;
   const files = [];
-  for (const name of readdirSync(SITE).sort()) {
+  // The build's own files and its worker: what a first visit fetches.
+  for (const name of [...siteFiles(), "sw.js"].sort()) {
     const body = readFileSync(join(SITE, name));
     const packed = gzipSync(body, { level: 9 }).length;
     raw += body.length;
@@ -152,8 +153,8 @@ try {
   await firstTitle(env, false);
   const { page } = await openGame(env);
   await showsTitle(page);
-  // After the load is done: the analyser's module fetched and compiled.
-  await page.waitForFunction(() => performance.getEntriesByType("resource").some((e) => e.name.endsWith("/kestrima.prg.wasm") && e.responseEnd > 0));
+  // After the load is done: the worker has kept the site.
+  await page.evaluate(() => navigator.serviceWorker.ready);
   await sleep(1000);
   await idleCpu(env, page, "title, the cursor blinking");
   // The same wait with the animations stopped: what the blinking costs the browser.

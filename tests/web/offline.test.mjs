@@ -10,7 +10,7 @@ import { after, before, test } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import { serve } from "../../web/serve.mjs";
-import { SITE, ctrlC, openGame, rows, sleep, startBrowser, state, type } from "./harness.mjs";
+import { SITE, ctrlC, siteFiles, openGame, rows, sleep, startBrowser, state, type } from "./harness.mjs";
 import { shows, showsMenu, showsTitle } from "./driver.mjs";
 
 let env;
@@ -55,7 +55,7 @@ async function siteCopy() {
 }
 
 // The scripts a build marks: each tells, as it runs, which build it is of.
-const MARKED = ["page.js", "zervokant.js", "kestrima.prg.js"];
+const MARKED = ["page.js", "zervokant.js"];
 
 // Makes the copy the build `build`: its scripts marked, the worker written again.
 function rebuild(dir, build) {
@@ -63,7 +63,8 @@ function rebuild(dir, build) {
     appendFileSync(join(dir, name), `\nglobalThis.zkMark?.(performance.timeOrigin, ${JSON.stringify(name)}, ${JSON.stringify(build)});\n`);
   }
   const root = fileURLToPath(new URL("../../web/", import.meta.url));
-  execFileSync("cmake", [`-DSITE=${dir}`, `-DTEMPLATE=${join(root, "sw.js")}`, "-P", join(root, "service_worker.cmake")]);
+  execFileSync("cmake", [`-DSITE=${dir}`, `-DNAMES=${siteFiles(dir).join(",")}`, `-DTEMPLATE=${join(root, "sw.js")}`, "-P",
+                         join(root, "service_worker.cmake")]);
 }
 
 // A page whose documents report, one entry each in `documents` (by their
@@ -197,7 +198,7 @@ test("a page in a game keeps its build, even once the new one has taken over; th
   await shows(page, { 22: "ΝΑ ΧΑΝΕΙ,    πατήστε 1", 23: "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2" });
   assert.equal((await state(page)).program, "kestrima.prg");
   assert.equal(await origin(page), playing);
-  assert.deepEqual(last(documents), { "page.js": "one", "zervokant.js": "one", "kestrima.prg.js": "one" });
+  assert.deepEqual(last(documents), { "page.js": "one", "zervokant.js": "one" });
 
   await ctrlC(page);
   await ctrlC(page);
