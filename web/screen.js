@@ -94,18 +94,20 @@ export function installScreen({ screenEl, stageEl }) {
     cellWidth = widthFor(ch);
     document.documentElement.classList.toggle("sideways", sideways);
     const gridWidth = COLUMNS * cellWidth, gridHeight = ROWS * cellHeight;
-    stageEl.style.setProperty("--stage-width", `${(sideways ? gridWidth : width) / ratio}px`);
-    stageEl.style.setProperty("--stage-height", `${(sideways ? height : gridHeight) / ratio}px`);
+    // A margin for the focus ring where the window has the room, so that it
+    // is drawn outside the cells; inside the box where it has not.
+    const ring = parseFloat(getComputedStyle(screenEl).getPropertyValue("--ring")) || 0;
+    const margin = (room) => Math.max(0, Math.min(ring, Math.floor(room / 2)));
+    const left = sideways ? margin(width - side - gridWidth) : Math.floor((width - gridWidth) / 2);
+    const top = sideways ? Math.floor((height - gridHeight) / 2) : margin(height - below - gridHeight);
+    stageEl.style.setProperty("--stage-width", `${(sideways ? gridWidth + 2 * left : width) / ratio}px`);
+    stageEl.style.setProperty("--stage-height", `${(sideways ? height : gridHeight + 2 * top) / ratio}px`);
     screenEl.style.setProperty("--cw", `${cellWidth}px`);
     screenEl.style.setProperty("--ch", `${cellHeight}px`);
     screenEl.style.setProperty("--fs", `${cellHeight / BOX_SPAN}px`);
     // Placed by the transform alone: a left or top in CSS pixels would be
     // rounded to layout units, off the device pixel grid at ratios like 1.25.
-    const left = sideways ? 0 : Math.floor((width - gridWidth) / 2);
-    const top = sideways ? Math.floor((height - gridHeight) / 2) : 0;
     screenEl.style.transform = `translate(${left / ratio}px, ${top / ratio}px)` + (ratio === 1 ? "" : ` scale(${1 / ratio})`);
-    // The ring outside the box where the window leaves room for it, inside where not.
-    const ring = parseFloat(getComputedStyle(screenEl).getPropertyValue("--ring")) || 0;
     const roomy = left >= ring && top >= ring && left + gridWidth + ring <= width && top + gridHeight + ring <= height;
     screenEl.style.setProperty("--ring-offset", roomy ? "0px" : `${-ring}px`);
     placeCursor();

@@ -116,7 +116,7 @@ test("whole-pixel cells scaled to the window at any size, keeping their shape, w
                cssW: d.clientWidth, cssH: d.clientHeight, w: Math.floor(d.clientWidth * k), h: Math.floor(d.clientHeight * k),
                side: parseFloat(getComputedStyle(document.body).getPropertyValue("--side-room")),
                below: parseFloat(getComputedStyle(document.body).getPropertyValue("--below-room")),
-               screen: box(s), toggle: box(document.getElementById("pad-toggle")) };
+               screen: box(s), toggle: box(document.getElementById("pad-toggle").getBoundingClientRect()) };
     });
     const at = `${width}x${height} at ${deviceScaleFactor}${phone ? `, ${phone}` : ""}`;
     // The window as asked (a phone's layout viewport must not grow with the screen).
