@@ -15,9 +15,9 @@ void run_analyser(TextConsole& con) {
             const Variant variant = ask_position_variant(con, g);
             ask_collection(con, g, variant);
         }
-        show_position_analysis(con, g);
-        next = ask_next_step(con);
+        const Meaning position = show_position_analysis(con, g);
+        next = ask_next_step(con, position);
         if (next == NextStep::END) return;
-        if (next == NextStep::CHANGE_NUMBER) change_one_number(con, g);
+        if (next == NextStep::CHANGE_NUMBER) change_one_number(con, g, position);
     }
 }

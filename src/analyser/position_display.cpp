@@ -1,6 +1,9 @@
 // Drawing a position with its binary columns and the game's evaluation of it.
 #include "analyser/position_display.h"
 
+#include <iterator>
+#include <string>
+
 #include "analyser/position_entry.h"
 #include "console/cp737.h"
 #include "game/evaluation.h"
@@ -8,6 +11,7 @@
 #include "screens/board.h"
 #include "screens/colours.h"
 #include "screens/dialog.h"
+#include "screens/screen_meaning.h"
 
 namespace {
 
@@ -76,6 +80,10 @@ const VerdictText& words_of(const Verdict& v, Variant variant) {
     return v.mover_wins ? BALANCED_WINS : BALANCED_LOSES;
 }
 
+// The verdict's reasons as the meaning names them, in the order of Verdict::Reason.
+constexpr std::string_view REASON_NAMES[] = {"all_zero", "lone_number", "ones_only", "one_above_one", "exclusive_or"};
+static_assert(std::size(REASON_NAMES) == static_cast<std::size_t>(Verdict::Reason::EXCLUSIVE_OR) + 1);
+
 // Under the numbers: the exclusive-or of every column, in decimal under the
 // board column and in binary under the digits.
 void draw_xor_bar(TextConsole& con, const GameState& g) {
@@ -83,6 +91,27 @@ void draw_xor_bar(TextConsole& con, const GameState& g) {
                   {{2, std::string(XOR_LABEL)},
                    {BOARD_COLUMN - 1, format_number(3, g.current_xor)},
                    {BITS_FIRST_COLUMN, binary_fields(g.current_xor)}});
+}
+
+// The meaning of the analysis as show_position_analysis draws it.
+Meaning position_meaning(const GameState& g, std::string_view header, const Verdict& verdict, const VerdictText& v) {
+    Meaning m;
+    m.kind = MeaningKind::POSITION;
+    m.header = meaning_text(1, ANALYSER_HEADER_COLUMN, header);
+    m.numbers = meaning_numbers(g.current_numbers, g.size);
+    for (MeaningNumber& n : m.numbers) {
+        n.bits = binary_digits(n.value);
+        if (g.current_nonzero > 0)
+            n.analysis = meaning_analysis(analysis_entry(g, static_cast<std::int16_t>(n.position)));
+    }
+    for (int i = 0; i < BIT_COUNT; ++i) {
+        m.bit_weights.push_back(1 << (BIT_COUNT - 1 - i));
+        m.bit_columns.push_back(BITS_FIRST_COLUMN + 3 * i + 2);
+    }
+    m.xor_row = MeaningXor{g.current_xor, g.size + 2, BOARD_COLUMN - 1, binary_digits(g.current_xor)};
+    m.verdict = MeaningVerdict{verdict.mover_wins, std::string(REASON_NAMES[static_cast<int>(verdict.reason)]),
+                               {meaning_text(DIALOG_FIRST_ROW, 1, v.outcome), meaning_text(DIALOG_FIRST_ROW + 1, 1, v.reason)}};
+    return m;
 }
 
 }  // namespace
@@ -96,9 +125,16 @@ std::string binary_fields(int n) {
     return s;
 }
 
-void show_position_analysis(TextConsole& con, const GameState& g) {
+std::string binary_digits(int n) {
+    std::string s;
+    for (int i = 0; i < BIT_COUNT; ++i) s += (n >> (BIT_COUNT - 1 - i)) & 1 ? '1' : '0';
+    return s;
+}
+
+Meaning show_position_analysis(TextConsole& con, const GameState& g) {
     con.clear_screen();
-    draw_analyser_header(con, g.variant == Variant::LAST_MOVER_LOSES ? HEADER_LOSES : HEADER_WINS);
+    const std::string_view header = g.variant == Variant::LAST_MOVER_LOSES ? HEADER_LOSES : HEADER_WINS;
+    draw_analyser_header(con, header);
     con.move_cursor(1, BITS_FIRST_COLUMN);
     print_highlighted(con, BIT_WEIGHTS);
     for (std::int16_t p = 1; p <= g.size; ++p) {
@@ -109,10 +145,12 @@ void show_position_analysis(TextConsole& con, const GameState& g) {
         if (g.current_nonzero > 0) draw_analysis_entry(con, p, analysis_entry(g, p));
     }
     draw_xor_bar(con, g);
-    const VerdictText& v = words_of(verdict_of(g), g.variant);
+    const Verdict verdict = verdict_of(g);
+    const VerdictText& v = words_of(verdict, g.variant);
     con.move_cursor(DIALOG_FIRST_ROW, 1);
     con.print_text(v.outcome);
     con.end_line();
     con.print_text(v.reason);
     con.end_line();
+    return position_meaning(g, header, verdict, v);
 }

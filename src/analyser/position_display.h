@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/meaning.h"
 #include "console/text_console.h"
 #include "game/game_state.h"
 
@@ -14,6 +15,9 @@ inline constexpr int BITS_FIRST_COLUMN = 51;
 
 // The 7 binary digits of `n` in their fields, 21 characters.
 std::string binary_fields(int n);
+// The same digits alone, highest first.
+std::string binary_digits(int n);
 
-// Draws the whole analysis of the current collection of `g` on a cleared screen.
-void show_position_analysis(TextConsole& con, const GameState& g);
+// Draws the whole analysis of the current collection of `g` on a cleared
+// screen, and returns what it shows (kind POSITION, no question yet).
+Meaning show_position_analysis(TextConsole& con, const GameState& g);

@@ -3,10 +3,12 @@
 // analysis, and the change of one number.
 #pragma once
 
+#include "console/meaning.h"
 #include "console/text_console.h"
 #include "game/game_state.h"
 
-// The header bar of row 1 (black on light grey), `text` from column 2.
+// The header bar of row 1 (black on light grey), `text` from this column.
+inline constexpr int ANALYSER_HEADER_COLUMN = 2;
 void draw_analyser_header(TextConsole& con, std::string_view text);
 
 // The game's variant question on a cleared screen with a short introduction.
@@ -18,10 +20,12 @@ void ask_collection(TextConsole& con, GameState& g, Variant variant);
 
 enum class NextStep { ANOTHER_POSITION, END, CHANGE_NUMBER };
 
-// The question after an analysis, on row 23: keys 1, 2 and 3.
-NextStep ask_next_step(TextConsole& con);
+// The question after an analysis, on row 23: keys 1, 2 and 3, under the
+// analysis `position` (as show_position_analysis returns it).
+NextStep ask_next_step(TextConsole& con, Meaning position);
 
 // Asks which number to change (its place, 1 to the size) and its new value
 // (0..99), each refused with a beep until it is in range; leaves `g` with the
-// changed position, its statistics counted again.
-void change_one_number(TextConsole& con, GameState& g);
+// changed position, its statistics counted again. The analysis `position`
+// stays above the questions, its verdict blanked.
+void change_one_number(TextConsole& con, GameState& g, Meaning position);

@@ -68,18 +68,18 @@ FlowPosition run_step(TextConsole& con, GameState& g, BoardMarks& marks, FlowPos
             return step(STEP_WHO_MOVES_FIRST);
         case STEP_WHO_MOVES_FIRST:
             // When the computer begins, the start is checked as if the person had just moved.
-            return ask_who_moves_first(con) == FirstMover::PERSON ? step(STEP_PERSON_TURN) : after_person_move(g);
+            return ask_who_moves_first(con, g) == FirstMover::PERSON ? step(STEP_PERSON_TURN) : after_person_move(g);
         case STEP_PERSON_TURN:
             if (person_turn(con, g, marks) == PersonTurnResult::PERSON_ABANDONED) return step(STEP_REPLAY_QUESTION);
             return after_person_move(g);
         case STEP_COMPUTER_TURN:
             return after_computer_move(computer_turn(con, g, marks));
         case STEP_PERSON_WON:
-            show_person_won(con, g);
+            show_person_won(con, g, marks);
             wait_for_key_press(con);
             return step(STEP_REPLAY_QUESTION);
         case STEP_COMPUTER_WON:
-            show_computer_won(con, g);
+            show_computer_won(con, g, marks);
             wait_for_key_press(con);
             return step(STEP_REPLAY_QUESTION);
         case STEP_REPLAY_QUESTION:

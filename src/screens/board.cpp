@@ -14,9 +14,13 @@ static_assert(HEADER_LEFT.size() == 54 && HEADER_WINS.size() == 26 && HEADER_LOS
 
 }  // namespace
 
-void draw_board(TextConsole& con, const GameState& g) {
+std::string board_header_text(const GameState& g) {
     const std::string_view verdict = g.variant == Variant::LAST_MOVER_LOSES ? HEADER_LOSES : HEADER_WINS;
-    draw_grey_bar(con, 1, {{1, std::string(HEADER_LEFT) + std::string(verdict)}});
+    return std::string(HEADER_LEFT) + std::string(verdict);
+}
+
+void draw_board(TextConsole& con, const GameState& g) {
+    draw_grey_bar(con, 1, {{1, board_header_text(g)}});
     draw_grey_bar(con, g.size + 2, {{1, std::string(BANNER_LINE)}});
     for (std::int16_t p = 1; p <= g.size; ++p) draw_board_number(con, p, g.current_numbers[index_of(p)]);
 }

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/cp737.h"
+#include "console/meaning.h"
 #include "console/text_console.h"
 #include "game/game_state.h"
 
@@ -43,12 +46,17 @@ static_assert(BANNER_LINE.size() == 80);
 constexpr int board_row(int position) { return position + 1; }
 
 // What the board's screens keep from one turn to the next in a game: the row
-// of the last mark (the computer's or the person's), and whether the analysis
-// listing stands beside the board since the person's turn began.
+// of the last mark (the computer's or the person's), whether the analysis
+// listing stands beside the board since the person's turn began, and the
+// computer's move while its mark stands at the left of its row.
 struct BoardMarks {
     int mark_row = board_row(1);
     bool analysis_shown = false;
+    std::optional<MeaningMove> computer_mark;
 };
+
+// The header bar's text (row 1 from column 1): who the variant makes win.
+std::string board_header_text(const GameState& g);
 
 // Draws the whole board on a blank screen (or one holding only the numbers
 // just typed in, which it draws again in the same cells).

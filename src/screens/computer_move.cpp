@@ -6,10 +6,15 @@
 #include "game/computer_choice.h"
 #include "screens/board.h"
 #include "screens/colours.h"
+#include "screens/screen_meaning.h"
 
 namespace {
 
 constexpr double PAUSE_BEFORE_SLIDE_SECONDS = 0.4;
+// The mark, as the meaning names it: the letter of the "C " tag, 3 columns
+// after the old value's first.
+constexpr const char* COMPUTER_MARK = "C";
+constexpr int COMPUTER_MARK_OFFSET = 3;
 
 // One frame covers columns c..c+5; its last blank wipes the tail of the frame before.
 void draw_slide_frame(TextConsole& con, int row, int column, std::int16_t old_value) {
@@ -47,6 +52,13 @@ void show_computer_move(TextConsole& con, GameState& g, BoardMarks& marks, const
     con.end_line();
     marks.mark_row = board_row(move.position);
 
+    // Stated as it begins: the old value still in its place, no mark yet.
+    MeaningMove shown{MeaningMover::COMPUTER, move.position, marks.mark_row, old_value, move.new_value,
+                      BOARD_COLUMN, COMPUTER_MARK, 0};
+    Meaning meaning = board_meaning(MeaningKind::COMPUTER_MOVE, g, marks);
+    meaning.move = shown;
+    con.describe(meaning);
+
     con.pause_seconds(PAUSE_BEFORE_SLIDE_SECONDS);
     for (int c = BOARD_COLUMN; c >= SLIDE_END_COLUMN; --c) {
         con.pause_seconds(SLIDE_FRAME_PAUSE);
@@ -55,6 +67,9 @@ void show_computer_move(TextConsole& con, GameState& g, BoardMarks& marks, const
 
     apply_move(g, move.position, move.new_value);
     draw_board_number(con, move.position, move.new_value);
+    shown.from_column = SLIDE_END_COLUMN;
+    shown.mark_column = SLIDE_END_COLUMN + COMPUTER_MARK_OFFSET;
+    marks.computer_mark = shown;
 }
 
 TurnOutcome computer_turn(TextConsole& con, GameState& g, BoardMarks& marks) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "console/meaning.h"
 #include "console/text_console.h"
 
 inline constexpr int DIALOG_FIRST_ROW = 21;
@@ -20,15 +21,18 @@ void print_line(TextConsole& con, std::string_view text);
 // The answer to a question of keys: the offer of key 1, 2 or 3.
 enum class Choice { FIRST = 1, SECOND = 2, THIRD = 3 };
 
-// Waits for one of the keys 1, 2, 3, beeping at every other key.
-Choice read_choice_key(TextConsole& con);
+// Waits for one of the keys 1, 2, 3, beeping at every other key. The screen
+// means `meaning` (a question of one key), stated again after each refusal.
+Choice read_choice_key(TextConsole& con, Meaning meaning);
 
 // A key question that offers only 1 and 2: `ask` prints it. Other keys beep
 // while it waits; "3" is taken, beeps, and the question is printed again over
 // itself. Returns FIRST or SECOND.
-Choice ask_one_or_two(TextConsole& con, const std::function<void()>& ask);
+Choice ask_one_or_two(TextConsole& con, Meaning meaning, const std::function<void()>& ask);
 
 // A typed number: `ask` prints the question up to where "? " and the answer
 // follow. The dialog area is blanked before the answer is judged; a value
-// outside min..max, or beyond 16 bits, beeps and asks again.
-std::int16_t ask_number_in_range(TextConsole& con, int min, int max, const std::function<void()>& ask);
+// outside min..max, or beyond 16 bits, beeps and asks again. The screen means
+// `meaning`, with the range and the place of the answer added.
+std::int16_t ask_number_in_range(TextConsole& con, int min, int max, Meaning meaning,
+                                 const std::function<void()>& ask);

@@ -1,11 +1,15 @@
 // The result texts under the board, the key wait and the replay question.
 #include "screens/end_of_game.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "console/cp737.h"
 #include "screens/colours.h"
 #include "screens/dialog.h"
+#include "screens/screen_meaning.h"
 
 namespace {
 
@@ -37,33 +41,59 @@ bool played_a_strong_game(const GameState& g) {
     return g.level == 3 && g.start_max >= 7 && g.start_above_one >= 3 && g.start_nonzero >= 4;
 }
 
+// The result's meaning: its texts from row 21 on, the key prompt after them,
+// and the board above; a prompt on row 24 scrolls the screen up one row.
+Meaning result_meaning(const GameState& g, const BoardMarks& marks, MeaningResult result,
+                       const std::vector<std::string>& texts) {
+    Meaning m = board_meaning(MeaningKind::RESULT, g, marks);
+    m.entry = MeaningEntry::KEY;
+    int row = DIALOG_FIRST_ROW;
+    for (const std::string& text : texts) m.lines.push_back(meaning_text(row++, 1, text));
+    m.question = {meaning_text(row, 1, KEY_PROMPT)};
+    m.answers = {meaning_answer("", "continue", "συνέχιση")};
+    m.result = std::move(result);
+    if (row == SCROLL_LAST_ROW) scroll_meaning(m, 1);
+    return m;
+}
+
 }  // namespace
 
-void show_person_won(TextConsole& con, const GameState& g) {
+void show_person_won(TextConsole& con, const GameState& g, const BoardMarks& marks) {
     begin_result(con);
+    std::vector<std::string> texts;
+    MeaningResult result{MeaningOutcome::PERSON_WON, {{"moves", g.person_moves}}, false};
     con.print_text(PERSON_WON_TEXT);
     con.print_number(g.person_moves);
     con.end_line();
+    texts.push_back(std::string(PERSON_WON_TEXT) + printed_number(g.person_moves));
     if (g.analyses_requested != 0) {
         con.print_text(ANALYSES_TEXT);
         con.print_number(g.analyses_requested);
         con.end_line();
+        texts.push_back(std::string(ANALYSES_TEXT) + printed_number(g.analyses_requested));
     } else {
         con.print_text(NO_ANALYSIS_TEXT);
         con.end_line();
+        texts.emplace_back(NO_ANALYSIS_TEXT);
         if (played_a_strong_game(g)) {
             con.print_text(PRAISE_TEXT);
             con.end_line();
+            texts.emplace_back(PRAISE_TEXT);
+            result.praised = true;
         }
     }
+    result.figures.push_back(MeaningFigure{"analyses", g.analyses_requested});
     print_closing_texts(con);
+    con.describe(result_meaning(g, marks, std::move(result), texts));
 }
 
-void show_computer_won(TextConsole& con, const GameState&) {
+void show_computer_won(TextConsole& con, const GameState& g, const BoardMarks& marks) {
     begin_result(con);
     con.print_text(COMPUTER_WON_TEXT);
     con.end_line();
     print_closing_texts(con);
+    con.describe(result_meaning(g, marks, MeaningResult{MeaningOutcome::COMPUTER_WON, {}, false},
+                                {std::string(COMPUTER_WON_TEXT)}));
 }
 
 void wait_for_key_press(TextConsole& con) {
@@ -75,7 +105,12 @@ void wait_for_key_press(TextConsole& con) {
 
 Replay ask_same_or_new_start(TextConsole& con) {
     con.clear_screen();
-    const Choice choice = ask_one_or_two(con, [&] {
+    Meaning meaning;
+    meaning.kind = MeaningKind::REPLAY_QUESTION;
+    meaning.question = {meaning_text(DIALOG_FIRST_ROW, 1, SAME_START_TEXT),
+                        meaning_text(DIALOG_FIRST_ROW + 1, 1, NEW_START_TEXT)};
+    meaning.answers = {meaning_answer("1", "same_start", "ίδια αφετηρία"), meaning_answer("2", "new_start", "νέα αφετηρία")};
+    const Choice choice = ask_one_or_two(con, std::move(meaning), [&] {
         con.move_cursor(DIALOG_FIRST_ROW, 1);
         print_line(con, SAME_START_TEXT);
         print_line(con, NEW_START_TEXT);

@@ -4,9 +4,11 @@
 
 #include "console/text_console.h"
 #include "game/game_state.h"
+#include "screens/board.h"
 
-void show_person_won(TextConsole& con, const GameState& g);
-void show_computer_won(TextConsole& con, const GameState& g);
+// The result under the board as `marks` leave it.
+void show_person_won(TextConsole& con, const GameState& g, const BoardMarks& marks);
+void show_computer_won(TextConsole& con, const GameState& g, const BoardMarks& marks);
 void wait_for_key_press(TextConsole& con);
 enum class Replay { SAME_START, NEW_START };
 

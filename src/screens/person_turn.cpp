@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "game/moves.h"
 #include "screens/analysis.h"
 #include "screens/board.h"
 #include "screens/colours.h"
 #include "screens/dialog.h"
+#include "screens/screen_meaning.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ void erase_computer_mark(TextConsole& con, int row) {
 
 }  // namespace
 
-NumberAnswer ask_number_to_replace(TextConsole& con, bool offer_analysis) {
+NumberAnswer ask_number_to_replace(TextConsole& con, bool offer_analysis, Meaning context) {
     con.move_cursor(DIALOG_FIRST_ROW, 1);
     con.print_text(ASK_NUMBER);
     con.end_line();
@@ -51,12 +53,25 @@ NumberAnswer ask_number_to_replace(TextConsole& con, bool offer_analysis) {
     con.print_text(OFFER_NEW_GAME);
     con.end_line();
     con.move_cursor(DIALOG_FIRST_ROW, ANSWER_COLUMN);
+
+    context.kind = MeaningKind::NUMBER_QUESTION;
+    context.entry = MeaningEntry::LINE;
+    context.question = {meaning_text(DIALOG_FIRST_ROW, 1, ASK_NUMBER)};
+    context.answers.clear();
+    if (offer_analysis) {
+        context.question.push_back(meaning_text(DIALOG_FIRST_ROW + 1, 1, OFFER_ANALYSIS));
+        context.answers.push_back(meaning_answer("Α", "analysis", "ανάλυση"));
+    }
+    context.question.push_back(meaning_text(DIALOG_FIRST_ROW + (offer_analysis ? 2 : 1), 1, OFFER_NEW_GAME));
+    context.answers.push_back(meaning_answer("Ν", "new_game", "νέο παιχνίδι"));
+    context.input = MeaningPlace{DIALOG_FIRST_ROW, ANSWER_COLUMN + 2};
+    con.describe(context);
     const std::string answer = con.read_line("");
     clear_dialog_area(con);
 
-    if (is_one_of(answer, ANALYSIS_KEYS)) return {NumberAnswer::Kind::ANALYSIS_REQUEST, std::nullopt};
-    if (is_one_of(answer, NEW_GAME_KEYS)) return {NumberAnswer::Kind::NEW_GAME_REQUEST, std::nullopt};
-    return {NumberAnswer::Kind::NUMBER, text_to_number(answer)};
+    if (is_one_of(answer, ANALYSIS_KEYS)) return {NumberAnswer::Kind::ANALYSIS_REQUEST, std::nullopt, answer};
+    if (is_one_of(answer, NEW_GAME_KEYS)) return {NumberAnswer::Kind::NEW_GAME_REQUEST, std::nullopt, answer};
+    return {NumberAnswer::Kind::NUMBER, text_to_number(answer), answer};
 }
 
 void slide_person_mark(TextConsole& con, int row, std::int16_t value) {
@@ -77,9 +92,13 @@ void slide_person_mark(TextConsole& con, int row, std::int16_t value) {
     }
 }
 
-std::int16_t ask_replacement_value(TextConsole& con, std::int16_t value) {
+std::int16_t ask_replacement_value(TextConsole& con, std::int16_t value, Meaning context) {
+    context.kind = MeaningKind::REPLACEMENT_QUESTION;
+    context.question = {
+        meaning_text(DIALOG_FIRST_ROW, 1, std::string(ASK_REPLACEMENT) + printed_number(value) + std::string(ASK_REPLACEMENT_TAIL)),
+        meaning_text(DIALOG_FIRST_ROW + 1, 1, std::string(REPLACEMENT_RANGE) + printed_number(value - 1))};
     // Letters mean nothing here: they read as 0, which is always allowed.
-    return ask_number_in_range(con, 0, value - 1, [&] {
+    return ask_number_in_range(con, 0, value - 1, std::move(context), [&] {
         con.move_cursor(DIALOG_FIRST_ROW, 1);
         con.print_text(ASK_REPLACEMENT);
         con.print_number(value);
@@ -94,14 +113,19 @@ PersonTurnResult person_turn(TextConsole& con, GameState& g, BoardMarks& marks) 
     marks.analysis_shown = false;
     std::int16_t value = 0;
     std::int16_t position = 0;
+    std::optional<MeaningRefusal> refusal;
     for (;;) {
-        const NumberAnswer answer = ask_number_to_replace(con, !marks.analysis_shown);
+        Meaning context = board_meaning(MeaningKind::NUMBER_QUESTION, g, marks, marks.analysis_shown);
+        context.refusal = refusal;
+        const NumberAnswer answer = ask_number_to_replace(con, !marks.analysis_shown, std::move(context));
         if (answer.kind == NumberAnswer::Kind::NEW_GAME_REQUEST) return PersonTurnResult::PERSON_ABANDONED;
         if (answer.kind == NumberAnswer::Kind::ANALYSIS_REQUEST) {
             if (!marks.analysis_shown) {
                 show_analysis(con, g, marks);
+                refusal.reset();
             } else {
                 con.beep();
+                refusal = MeaningRefusal{"Α", MeaningRefusalReason::ALREADY_SHOWN};
             }
             continue;
         }
@@ -113,15 +137,19 @@ PersonTurnResult person_turn(TextConsole& con, GameState& g, BoardMarks& marks) 
             break;
         }
         con.beep();
+        refusal = MeaningRefusal{cp737::to_utf8(answer.text), MeaningRefusalReason::NOT_ON_BOARD};
     }
 
     erase_computer_mark(con, marks.mark_row);
+    marks.computer_mark.reset();
     ++g.person_moves;
     marks.mark_row = board_row(position);
     slide_person_mark(con, marks.mark_row, value);
 
     const std::optional<std::int16_t> forced = only_replacement(value);
-    const std::int16_t new_value = forced ? *forced : ask_replacement_value(con, value);
+    Meaning context = board_meaning(MeaningKind::REPLACEMENT_QUESTION, g, marks, marks.analysis_shown);
+    context.target = MeaningTarget{position, value, board_row(position)};
+    const std::int16_t new_value = forced ? *forced : ask_replacement_value(con, value, std::move(context));
     apply_move(g, position, new_value);
     draw_board_number(con, position, new_value);
     return PersonTurnResult::PERSON_MOVED;

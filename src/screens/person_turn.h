@@ -5,9 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/cp737.h"
+#include "console/meaning.h"
 #include "console/text_console.h"
 #include "game/game_state.h"
 #include "screens/board.h"
@@ -24,6 +26,7 @@ struct NumberAnswer {
     Kind kind = Kind::NUMBER;
     // For NUMBER: the value typed, nothing when it lies beyond 16 bits.
     std::optional<std::int16_t> number;
+    std::string text;  // the answer as typed (its first field)
 };
 
 // The turn begins with no analysis shown; the mark's row becomes that of the
@@ -31,11 +34,12 @@ struct NumberAnswer {
 PersonTurnResult person_turn(TextConsole& con, GameState& g, BoardMarks& marks);
 
 // Asks which number to replace (offering the analysis when `offer_analysis`)
-// and leaves the dialog area blank.
-NumberAnswer ask_number_to_replace(TextConsole& con, bool offer_analysis);
+// and leaves the dialog area blank. `context`: the board as it stands.
+NumberAnswer ask_number_to_replace(TextConsole& con, bool offer_analysis, Meaning context);
 
 // Slides the person's mark with `value` along `row` to column 72.
 void slide_person_mark(TextConsole& con, int row, std::int16_t value);
 
-// Asks for the new value of `value` (at least 2) until one from 0 to value - 1 is given.
-std::int16_t ask_replacement_value(TextConsole& con, std::int16_t value);
+// Asks for the new value of `value` (at least 2) until one from 0 to value - 1
+// is given. `context`: the board as it stands.
+std::int16_t ask_replacement_value(TextConsole& con, std::int16_t value, Meaning context);

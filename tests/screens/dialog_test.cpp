@@ -10,11 +10,11 @@ TEST_F(Dialog, ChoiceKeyBeepsAtEveryKeyButOneTwoThree) {
     for (const Key& key : {Key("a"), KEY_ESC, Key("0"), Key("4"), extended_key(SCAN_F1), Key("\x80"), KEY_ENTER})
         device.type_keys({key});
     device.type("2");
-    EXPECT_EQ(read_choice_key(con), Choice::SECOND);
+    EXPECT_EQ(read_choice_key(con, Meaning{}), Choice::SECOND);
     EXPECT_EQ(device.beeps().size(), 7u);
     for (const auto& [key, choice] : {std::pair{"1", Choice::FIRST}, std::pair{"3", Choice::THIRD}}) {
         device.type(key);
-        EXPECT_EQ(read_choice_key(con), choice) << key;
+        EXPECT_EQ(read_choice_key(con, Meaning{}), choice) << key;
     }
 }
 
@@ -24,7 +24,7 @@ TEST_F(Dialog, OneOrTwoRefusesThreeAndAsksAgain) {
     device.type("x");
     device.type("1");
     int asked = 0;
-    EXPECT_EQ(ask_one_or_two(con, [&] { ++asked; }), Choice::FIRST);
+    EXPECT_EQ(ask_one_or_two(con, Meaning{}, [&] { ++asked; }), Choice::FIRST);
     EXPECT_EQ(asked, 2);  // once more after the 3, not after the x
     EXPECT_EQ(device.beeps().size(), 2u);
 }

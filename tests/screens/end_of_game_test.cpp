@@ -53,7 +53,7 @@ struct EndOfGame : ScreenTest {
 TEST_F(EndOfGame, PraiseLineScrollsTheScreenUpOneRow) {
     finished_game(Variant::LAST_MOVER_WINS, 3, {7, 5, 3, 1});
     g.person_moves = 4;
-    show_person_won(con, g);
+    show_person_won(con, g, marks);
     EXPECT_EQ(device.beeps().size(), 1u);
     expect_result_lines(20, {WON_4, NO_ANALYSIS, PRAISE, PROMPT});
     EXPECT_EQ(row(24), BLANK_ROW);
@@ -90,7 +90,7 @@ TEST_F(EndOfGame, ResultsWithoutPraise) {
         finished_game(Variant::LAST_MOVER_LOSES, c.level, c.numbers);
         g.person_moves = static_cast<std::int16_t>(c.moves);
         g.analyses_requested = static_cast<std::int16_t>(c.analyses);
-        show_person_won(con, g);
+        show_person_won(con, g, marks);
         expect_result_lines(21, c.lines);
         EXPECT_EQ(row(24), BLANK_ROW);
         EXPECT_TRUE(colours(24, 1, 80, 7, 0));
@@ -102,7 +102,7 @@ TEST_F(EndOfGame, ResultsWithoutPraise) {
 
 TEST_F(EndOfGame, ComputerWon) {
     finished_game(Variant::LAST_MOVER_WINS, 3, {7, 5, 3, 1});
-    show_computer_won(con, g);
+    show_computer_won(con, g, marks);
     EXPECT_EQ(device.beeps().size(), 1u);
     expect_result_lines(21, {"Λυπούμαι. Δεν προσέξατε πολύ.", PROMPT});
     EXPECT_EQ(row(23), BLANK_ROW);

@@ -215,7 +215,7 @@ TEST_F(PersonTurn, ReplacementValuesAcceptedFrom0ToOneBelow) {
     } cases[] = {{"36", 36}, {"0", 0}, {"", 0}, {"Ν", 0}, {"Α", 0}, {"12.5", 12}, {"35.6", 36}};
     for (const auto& c : cases) {
         device.type_line(cp737::from_utf8(c.answer).value());
-        EXPECT_EQ(ask_replacement_value(con, 37), c.result) << c.answer;
+        EXPECT_EQ(ask_replacement_value(con, 37, Meaning{}), c.result) << c.answer;
         for (int r = 21; r <= 23; ++r) EXPECT_EQ(row(r), BLANK_ROW) << c.answer;
     }
     EXPECT_TRUE(device.beeps().empty());

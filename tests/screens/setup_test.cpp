@@ -309,7 +309,7 @@ TEST_F(Setup, RandomStartDrawsEveryNumberInTheLevelsRangeAndShowsNothing) {
 // ---- Who moves first --------------------------------------------------------
 
 TEST_F(Setup, WhoMovesFirstQuestion) {
-    EXPECT_THROW(ask_who_moves_first(con), FakeDevice::ScriptExhausted);
+    EXPECT_THROW(ask_who_moves_first(con, g), FakeDevice::ScriptExhausted);
     EXPECT_EQ(row(21), full_row("Για να παίξει πρώτος ο παίκτης πατήστε 1"));
     EXPECT_EQ(row(22), full_row("                        Αλλιώς πατήστε 2"));
     EXPECT_EQ(row(21, 32, 38), "πατήστε");
@@ -330,7 +330,7 @@ TEST_F(Setup, WhoMovesFirstAnswers) {
     for (const auto& c : cases) {
         const int beeps_before = beeps();
         answer(c.keys);
-        EXPECT_EQ(ask_who_moves_first(con), c.result);
+        EXPECT_EQ(ask_who_moves_first(con, g), c.result);
         EXPECT_EQ(beeps() - beeps_before, c.beeps);
         expect_rows_blank(21, 23);
     }
