@@ -2,7 +2,7 @@
 // the screen's meaning, the answers it offers, the rows as lines of text, the
 // live region and the key element's name.
 import { ROWS } from "./contract.js";
-import { ENTRY, isBoxDrawing, spokenOf, viewOf } from "./view.js";
+import { ENTRY, isBoxDrawing, nameOf, spokenOf, viewOf } from "./view.js";
 
 // The key code of a keydown that a composing keyboard sends for its text.
 const COMPOSING_KEY_CODE = 229;
@@ -91,7 +91,7 @@ export function installReader({ screen, typeKey, doc = document }) {
     if (view.numbers.length) parts.push(numberList(view.numbers));
     if (view.rows.length) parts.push(positionTable(view));
     for (const line of view.verdict) parts.push(paragraph(line));
-    if (view.question) parts.push(questionLine(view.question));
+    for (const asked of view.asked) parts.push(questionLine(asked));
     copyEl.replaceChildren(...parts);
     answersEl.replaceChildren(...view.answers.map((a) => button(a.label, a.keys)));
   }
@@ -126,10 +126,11 @@ export function installReader({ screen, typeKey, doc = document }) {
     return list;
   }
 
-  // The question, with the answer typed so far and the caret after it.
-  function questionLine(question) {
-    const p = paragraph(question, "heading");
-    const answer = typedAnswer();
+  // A row of the question; on the input's row, the answer typed so far and
+  // the caret after it.
+  function questionLine(asked) {
+    const p = paragraph(asked.text, "heading");
+    const answer = answerAt && asked.row === answerAt.row ? typedAnswer() : null;
     if (answer !== null) {
       const caret = doc.createElement("span");
       caret.className = "caret";
@@ -241,7 +242,7 @@ export function installReader({ screen, typeKey, doc = document }) {
         said = null;
         return;
       }
-      const question = viewOf(meaning).question;
+      const question = nameOf(meaning);
       keysEl.setAttribute("aria-label", question || doc.title);
       if (fresh) {
         fresh = false;

@@ -1,7 +1,7 @@
 // The rules of the board view and of what the live region says: pure
 // functions of a screen's meaning, as the program states it, and nothing else.
 import {
-  KEY_ENTER, MEANING_ANALYSIS_KINDS, MEANING_ENTRIES, MEANING_KINDS, MEANING_MOVERS, MEANING_OUTCOMES,
+  COLUMNS, KEY_ENTER, MEANING_ANALYSIS_KINDS, MEANING_ENTRIES, MEANING_KINDS, MEANING_MOVERS, MEANING_OUTCOMES,
   MEANING_REFUSAL_REASONS,
 } from "./contract.js";
 
@@ -48,18 +48,34 @@ export function moveWords(move) {
   return `${who} το ${move.from} με το ${move.to}`;
 }
 
-const textOf = (texts) => (texts || []).map((t) => t.text).join(" ");
+// A text as read: the box drawing (frames, lines, matches) left to the eye,
+// and one blank between words.
+export function plain(text) {
+  return [...text].map((ch) => (isBoxDrawing(ch.codePointAt(0)) ? " " : ch)).join("").split(" ").filter(Boolean).join(" ");
+}
 
-// Texts of consecutive rows as paragraphs: a help page's wrapped sentences
-// read whole.
+const textOf = (texts) => (texts || []).map((t) => plain(t.text)).filter(Boolean).join(" ");
+
+// Whether the screen text `next` goes on the paragraph of `previous`: a
+// paragraph's lines start in the row's left half and run past three
+// quarters of it, each next line on the row under, starting no further right.
+function continues(previous, next) {
+  const end = previous.column + [...previous.text].length - 1;
+  return next.row === previous.row + 1 && next.column <= previous.column && previous.column <= COLUMNS / 2 &&
+         end > (COLUMNS * 3) / 4;
+}
+
+// Texts of the screen as paragraphs: a help page's wrapped sentences read
+// whole, each heading apart.
 export function paragraphsOf(texts) {
   const paragraphs = [];
-  let previousRow = -1;
+  let previous = null;
   for (const t of texts || []) {
-    if (t.text === "") continue;
-    if (paragraphs.length && t.row === previousRow + 1) paragraphs[paragraphs.length - 1] += ` ${t.text}`;
-    else paragraphs.push(t.text);
-    previousRow = t.row;
+    const text = plain(t.text);
+    if (text === "") continue;
+    if (previous && continues(previous, t)) paragraphs[paragraphs.length - 1] += ` ${text}`;
+    else paragraphs.push(text);
+    previous = t;
   }
   return paragraphs;
 }
@@ -93,15 +109,16 @@ export function markWords(move) {
 }
 
 // What the board view shows for `meaning`: { heading, refusal, move, lines,
-// numbers, rows, xor, weights, verdict, question, answerAt, answers }. Numbers,
+// numbers, rows, xor, weights, verdict, question (its words in one), asked
+// (its rows), answerAt, answers }. Numbers,
 // rows and answers carry the keys a tap types (none where a tap means nothing).
 export function viewOf(meaning) {
   const view = { heading: "", refusal: "", move: "", lines: [], numbers: [], rows: [], xor: null, weights: [], verdict: [],
-                 question: "", answerAt: null, answers: [] };
+                 question: "", asked: [], answerAt: null, answers: [] };
   if (!meaning) return view;
   const entry = meaning.entry;
   const kind = meaning.kind;
-  if (meaning.header) view.heading = meaning.header.text;
+  if (meaning.header) view.heading = plain(meaning.header.text);
   if (kind === KIND.HELP_PAGE) view.heading = `${view.heading ? `${view.heading} · ` : ""}${meaning.page}/${meaning.page_count}`;
   view.refusal = refusalWords(meaning);
   if (kind === KIND.COMPUTER_MOVE && meaning.move) view.move = `Ο υπολογιστής: ${moveArrow(meaning.move)}`;
@@ -127,19 +144,43 @@ export function viewOf(meaning) {
   }
   if (meaning.verdict) view.verdict = paragraphsOf(meaning.verdict.lines);
   view.question = textOf(meaning.question);
+  // Each row of the question on a line of its own; a typed answer goes after the input's row.
+  view.asked = (meaning.question || []).map((t) => ({ text: plain(t.text), row: t.row })).filter((t) => t.text);
   view.answerAt = entry === ENTRY.LINE && meaning.input ? meaning.input : null;
-  // A key shown before its words, but Enter, which the words name.
-  const shown = (key) => key !== "" && codes(key)[0] !== KEY_ENTER;
   view.answers = (meaning.answers || []).map((a) => ({
-    label: shown(a.key) ? `${a.key} · ${a.label}` : a.label,
+    label: keyShown(a.key) ? `${a.key} · ${a.label}` : a.label,
     keys: keysOf(a.key, entry),
   }));
   return view;
 }
 
+// A key shown before its words, but Enter, which the words name.
+const keyShown = (key) => key !== "" && codes(key)[0] !== KEY_ENTER;
+
+// The key element's name: the question, or, where the screen asks none in
+// words (a help page), the answers it offers.
+export function nameOf(meaning) {
+  const question = meaning ? textOf(meaning.question) : "";
+  if (question || !meaning) return question;
+  return (meaning.answers || []).map((a) => (keyShown(a.key) ? `${a.label} (${a.key})` : a.label)).join(", ");
+}
+
 // Said with a stop after it, unless it ends in a sign of its own.
-const ENDS = new Set([".", "!", "?", ";", ":", "…"]);
+const ENDS = new Set([".", "!", "?", ";", ":", "…", ","]);
 const sentence = (text) => (text === "" || ENDS.has(text.at(-1)) ? text : `${text}.`);
+
+// The question's rows as sentences: a row that the next goes on in small
+// letters ("… για το παιχνίδι" / "ή 1 ΕΝΤΕΡ …") is one sentence with it.
+function questionSentences(texts) {
+  const rows = (texts || []).map((t) => plain(t.text)).filter(Boolean);
+  const said = [];
+  for (const row of rows) {
+    const first = row[0];
+    if (said.length && first !== first.toUpperCase()) said[said.length - 1] += ` ${row}`;
+    else said.push(row);
+  }
+  return said;
+}
 const sameNumbers = (a, b) => JSON.stringify((a || []).map((n) => n.value)) === JSON.stringify((b || []).map((n) => n.value));
 
 // What the live region says for `meaning`, given the meaning said before it
@@ -159,7 +200,7 @@ export function spokenOf(meaning, before) {
   const moveKnown = before && JSON.stringify(before.last_move) === JSON.stringify(meaning.last_move);
   if (meaning.last_move && !moveSaid && !moveKnown) parts.push(moveWords(meaning.last_move));
   if (kind === KIND.HELP_PAGE) parts.push(`Σελίδα ${meaning.page} από ${meaning.page_count}`);
-  if (meaning.header && !(before && before.header && before.header.text === meaning.header.text)) parts.push(meaning.header.text);
+  if (meaning.header && !(before && before.header && before.header.text === meaning.header.text)) parts.push(plain(meaning.header.text));
   if (meaning.result) parts.push(resultWords(meaning.result));
   if (!refusal) parts.push(...paragraphsOf(meaning.lines));
   const numbers = meaning.numbers || [];
@@ -172,8 +213,8 @@ export function spokenOf(meaning, before) {
     if (meaning.xor) parts.push(`XOR ${meaning.xor.value}, δυαδικά ${meaning.xor.bits}`);
   } else if (numbers.length && !position && kind !== KIND.RESULT) {
     const analysed = numbers.some((n) => n.analysis);
-    // Said again only when they changed, or on another screen.
-    if (!(before && before.kind === kind && sameNumbers(numbers, before.numbers))) {
+    // Said again only when they changed.
+    if (!(before && sameNumbers(numbers, before.numbers))) {
       parts.push(`Οι αριθμοί: ${numbers.map((n) => n.value).join(", ")}`);
     }
     if (analysed && !(before && before.numbers && before.numbers.some((n) => n.analysis))) {
@@ -182,8 +223,8 @@ export function spokenOf(meaning, before) {
     if (meaning.last_move && meaning.last_move.mark && !moveKnown) parts.push(markWords(meaning.last_move));
   }
   if (meaning.verdict && !refusal) parts.push(...paragraphsOf(meaning.verdict.lines));
-  if (meaning.target && !position) parts.push(`Αντικαθιστάτε το ${meaning.target.value}`);
-  parts.push(textOf(meaning.question));
+  if (meaning.target && kind === KIND.REPLACEMENT_QUESTION) parts.push(`Αντικαθιστάτε το ${meaning.target.value}`);
+  parts.push(...questionSentences(meaning.question));
   return parts.filter(Boolean).map(sentence).join(" ");
 }
 

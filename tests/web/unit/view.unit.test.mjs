@@ -90,9 +90,9 @@ test("viewOf: what a tap means on each screen, and nothing where a tap would mea
 
 test("viewOf: a help page's heading and its text in paragraphs; a refusal in words; the result first", () => {
   const help = { kind: "help_page", entry: "key", page: 2, page_count: 4, header: text(1, "ΤΟ ΠΡΟΓΡΑΜΜΑ"), answers: [],
-                 lines: [text(3, "Ο υπολογιστής"), text(4, "παίζει σωστά."), text(6, "Δεύτερη παράγραφος.")], question: [] };
+                 lines: [text(3, "Πρώτη παράγραφος."), text(6, "Δεύτερη παράγραφος.")], question: [] };
   assert.equal(viewOf(help).heading, "ΤΟ ΠΡΟΓΡΑΜΜΑ · 2/4");
-  assert.deepEqual(viewOf(help).lines, ["Ο υπολογιστής παίζει σωστά.", "Δεύτερη παράγραφος."]);
+  assert.deepEqual(viewOf(help).lines, ["Πρώτη παράγραφος.", "Δεύτερη παράγραφος."]);
   const refused = numberQuestion({ refusal: { answer: "99", reason: "not_on_board" } });
   assert.equal(viewOf(refused).refusal, "Το 99 δεν είναι στη συλλογή");
   const range = { kind: "size_question", entry: "line", lines: [], answers: [], question: [], range: { min: 2, max: 18 },
@@ -105,8 +105,24 @@ test("viewOf: a help page's heading and its text in paragraphs; a refusal in wor
   assert.deepEqual(viewOf(null).numbers, []);
 });
 
-test("paragraphsOf: consecutive rows join, a gap starts a new paragraph, blank texts go", () => {
-  assert.deepEqual(paragraphsOf([text(3, "α"), text(4, "β"), text(5, ""), text(7, "γ"), text(8, "δ")]), ["α β", "γ δ"]);
+test("paragraphsOf: a sentence wrapped over rows reads whole; a heading, a new indent or a short row starts anew", () => {
+  const page = [
+    text(2, "ΠΕΡΙΓΡΑΦΗ ΤΟΥ ΠΑΙΧΝΙΔΙΟΥ", 28),
+    text(3, "Το παιχνίδι παίζεται από δύο παίκτες και έχει δύο παραλλαγές. Ξεκινά από", 6),
+    text(4, "μια συλλογή φυσικών αριθμών (0, 1, 2, 3 και ούτω καθεξής), από τους οποίους"),
+    text(5, "τουλάχιστον δύο πρέπει να είναι διαφορετικοί από το μηδέν."),
+    text(6, "Οι παίκτες παίζουν εναλλάξ.", 6),
+    // Matches drawn beside a paragraph that starts further right.
+    text(7, "│", 7), text(7, "Γύρω στο 1963 προβλήθηκε στην Αθήνα η γαλλική ταινία", 27),
+    text(8, "(L' ANNEE DERNIERE A MARIENBAD). Σε αυτήν ο πρωταγωνιστής", 19),
+  ];
+  assert.deepEqual(paragraphsOf(page), [
+    "ΠΕΡΙΓΡΑΦΗ ΤΟΥ ΠΑΙΧΝΙΔΙΟΥ",
+    "Το παιχνίδι παίζεται από δύο παίκτες και έχει δύο παραλλαγές. Ξεκινά από μια συλλογή φυσικών αριθμών " +
+      "(0, 1, 2, 3 και ούτω καθεξής), από τους οποίους τουλάχιστον δύο πρέπει να είναι διαφορετικοί από το μηδέν.",
+    "Οι παίκτες παίζουν εναλλάξ.",
+    "Γύρω στο 1963 προβλήθηκε στην Αθήνα η γαλλική ταινία (L' ANNEE DERNIERE A MARIENBAD). Σε αυτήν ο πρωταγωνιστής",
+  ]);
   assert.deepEqual(paragraphsOf(undefined), []);
 });
 
