@@ -145,28 +145,25 @@ export function installReader({ screen, typeKey, doc = document }) {
   function positionTable(view) {
     const el = doc.createElement("table");
     const head = el.createTHead().insertRow();
-    for (const h of ["Σειρά", "Αριθμός", ...view.weights.map(String), ""]) {
+    for (const [text, name] of [["Σειρά"], ["Αριθμός"], ["Δυαδικά", `Δυαδικά: ${view.weights.join(", ")}`], [""]]) {
       const th = doc.createElement("th");
-      th.textContent = h;
+      th.textContent = text;
+      if (name) th.setAttribute("aria-label", name);
       head.appendChild(th);
     }
     const body = el.createTBody();
-    for (const r of view.rows) {
+    const row = (first, value, bits, arrow) => {
       const tr = body.insertRow();
-      tr.className = "bits";
-      tr.insertCell().appendChild(button(String(r.position), r.keys, `σειρά ${r.position}`));
-      tr.insertCell().textContent = String(r.value);
-      for (const bit of r.bits) tr.insertCell().textContent = bit;
-      tr.insertCell().textContent = r.arrow;
-    }
-    if (view.xor) {
-      const tr = body.insertRow();
-      tr.className = "xor bits";
-      tr.insertCell().textContent = "XOR";
-      tr.insertCell().textContent = String(view.xor.value);
-      for (const bit of view.xor.bits) tr.insertCell().textContent = bit;
-      tr.insertCell();
-    }
+      tr.insertCell().append(first);
+      tr.insertCell().textContent = String(value);
+      const digits = tr.insertCell();
+      digits.className = "bits";
+      digits.textContent = bits.join("");
+      tr.insertCell().textContent = arrow;
+      return tr;
+    };
+    for (const r of view.rows) row(button(String(r.position), r.keys, `σειρά ${r.position}`), r.value, r.bits, r.arrow);
+    if (view.xor) row("XOR", view.xor.value, view.xor.bits, "").className = "xor";
     return el;
   }
 

@@ -102,9 +102,8 @@ test("the view in the analyser: the position's rows in binary with the exclusive
   await type(p, "3\r3\r4\r5\r");
   await shows(p, { 21: "Το XOR δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ." });
   const { view } = JSON.parse(await p.evaluate(viewTexts));
-  assert.ok(view.includes("1 3 0 0 0 0 0 1 1 1 ← 3"), view.join("\n"));
-  assert.ok(view.includes("Σειρά Αριθμός 64 32 16 8 4 2 1"), view.join("\n"));
-  assert.ok(view.includes("XOR 2 0 0 0 0 0 1 0"), view.join("\n"));
+  assert.deepEqual(view.slice(1, 6), ["Σειρά Αριθμός Δυαδικά", "1 3 0000011 1 ← 3", "2 4 0000100 4 → 6", "3 5 0000101 5 → 7",
+                                      "XOR 2 0000010"], view.join("\n"));
   assert.ok(view.includes("Το XOR δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."), view.join("\n"));
   await type(p, "2");
   await showsView(p, { view: ["Το πρόγραμμα τελείωσε.", "Πατήστε οποιοδήποτε κουμπί για να ξεκινήσει ξανά."], answers: [] });

@@ -46,8 +46,9 @@ async function keyboardStaysDown(page) {
 // The view's buttons: an answer by its key (the title's "any other key" by
 // its words), a number of the board or a row of the analyser by its text.
 const answer = (key) => ["#answers button", (e, k) => e.textContent.startsWith(`${k} ·`) || (k.length > 1 && e.textContent === k), key];
-// The answer without a key of its own: any other key, or Enter alone.
-const ANY_KEY = ["#answers button", (e) => !e.textContent.includes(" · "), ""];
+// An answer by its words (those with a key of their own show it before them).
+const answerLabeled = (label) => ["#answers button", (e, l) => e.textContent === l || e.textContent.endsWith(`· ${l}`), label];
+const FIRST_ANSWER = ["#answers button", () => true, ""];
 const boardNumber = (value) => ["#copy .numbers button, #copy .entries button", (e, v) => e.textContent === v, String(value)];
 const analyserRow = (position) => ["#copy table button", (e, p) => e.textContent === p, String(position)];
 
@@ -74,9 +75,10 @@ function bigEnough(measured, what) {
   assert.ok(measured.width >= 44 && measured.height >= 44 && measured.px >= 18 && measured.inside, `${what}: ${JSON.stringify(measured)}`);
 }
 
-// The view's texts at 18 px or more, and each on view once scrolled to.
+// The view's texts (its paragraphs, items and table rows) at 18 px or more,
+// and each on view once scrolled to.
 async function viewReadable(page, at) {
-  const texts = await page.$$eval("#copy > *", (parts) => parts.map((e) => {
+  const texts = await page.$$eval("#copy > p, #copy li, #copy tr", (parts) => parts.map((e) => {
     e.scrollIntoView({ block: "nearest" });
     const r = e.getBoundingClientRect();
     return { text: e.textContent, px: parseFloat(getComputedStyle(e).fontSize),
@@ -93,9 +95,9 @@ for (const [width, height] of [[390, 844], [360, 640]]) {
     const at = `${width}x${height}`;
     await showsTitle(page);
     assert.equal(await page.$eval("#pad", (e) => e.hidden), false, "the pad shows by itself on a touch screen");
-    bigEnough(await tapView(page, ANY_KEY), "the title's answer");
+    bigEnough(await tapView(page, answerLabeled("είσοδος στο παιχνίδι")), "the title's answer");
     await showsMenu(page);
-    await tapView(page, ANY_KEY);
+    await tapView(page, answerLabeled("το παιχνίδι"));
     await showsVariantQuestion(page);
     bigEnough(await tapView(page, answer("2")), "the variant's answer");
     await tapView(page, answer("3"));
@@ -127,7 +129,7 @@ for (const [width, height] of [[390, 844], [360, 640]]) {
     assert.ok(px >= 18, `${at}: the move at ${px} px`);
     await shows(page, { 21: "ΣΥΓΧΑΡΗΤΗΡΙΑ!!   Κερδίσατε.  Πλήθος κινήσεων που κάματε: 1" }, { timeout: 9000 });
     assert.ok((await viewReadable(page, at)).some((t) => t.includes("Κερδίσατε")));
-    await tapView(page, ANY_KEY);
+    await tapView(page, FIRST_ANSWER);
     await showsReplayQuestion(page);
     await tapView(page, answer("1"));
     await showsWhoMovesFirst(page);
@@ -151,7 +153,7 @@ for (const [width, height] of [[390, 844], [360, 640]]) {
     const { page, errors } = await openGame(env, { viewport: phone(width, height) });
     const at = `${width}x${height}`;
     await showsTitle(page);
-    await tapView(page, ANY_KEY);
+    await tapView(page, answerLabeled("είσοδος στο παιχνίδι"));
     await showsMenu(page);
     await tapView(page, answer("1"));
     await showsVariantQuestion(page);
@@ -161,7 +163,7 @@ for (const [width, height] of [[390, 844], [360, 640]]) {
     await shows(page, { 21: "Το XOR δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ.", 23: choice });
     // The position readable: each row's value and binary digits, and the exclusive or.
     const table = await page.$$eval("#copy table tr", (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
-    assert.deepEqual(table.slice(1).map((r) => [r[0], r[1], r.slice(2, 9).join("")]),
+    assert.deepEqual(table.slice(1).map((r) => [r[0], r[1], r[2]]),
                      [["1", "3", "0000011"], ["2", "4", "0000100"], ["3", "5", "0000101"], ["XOR", "2", "0000010"]]);
     await viewReadable(page, at);
     bigEnough(await tapView(page, answer("3")), "the analyser's choice");
