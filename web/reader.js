@@ -112,7 +112,7 @@ export function installReader({ screen, typeKey, doc = document }) {
     list.setAttribute("aria-label", analysed ? "Η ανάλυση" : "Οι αριθμοί");
     for (const n of numbers) {
       const item = doc.createElement("li");
-      const b = button(n.label, n.keys, analysed ? `${n.value}` : "");
+      const b = button(n.label, n.keys);
       if (n.chosen) b.setAttribute("aria-current", "true");
       item.appendChild(b);
       if (analysed) {

@@ -160,7 +160,10 @@ test("a screen reader: 25 rows of one line each, and a game followed in words: e
   // The name once: the box's frames are not said.
   assert.equal(await asks(page, title), `ΖΕΡΒΟΚΑΝΤ. ${title}`);
   assert.equal((await heard(page)).lines.length, 25);
-  // Tab and Shift+Tab move the focus, out of the screen and back.
+  // Tab and Shift+Tab move the focus, out of the screen to the view (to
+  // scroll it), to the toggle, and back.
+  await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "copy");
   await page.keyboard.press("Tab");
   assert.equal(await page.evaluate(() => document.activeElement.id), "pad-toggle");
   // The focused toggle takes its Enter: the pad shows, the title stays.
@@ -170,6 +173,7 @@ test("a screen reader: 25 rows of one line each, and a game followed in words: e
   assert.equal(await page.$eval("#pad", (e) => e.hidden), true);
   await showsTitle(page);
   await page.keyboard.down("Shift");
+  await page.keyboard.press("Tab");
   await page.keyboard.press("Tab");
   await page.keyboard.up("Shift");
   assert.equal(await page.evaluate(() => document.activeElement.id), "keys");
@@ -272,7 +276,7 @@ test("the keyboard focus is shown around the screen, outside its cells, and not 
   assert.equal(await page.$eval("#screen", (e) => getComputedStyle(e).outlineColor), "rgb(255, 255, 85)");
   // The focus elsewhere: no ring.
   await page.keyboard.press("Tab");
-  assert.equal(await page.evaluate(() => document.activeElement.id), "pad-toggle");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "copy");
   assert.equal((await ring(page)).shown, false);
   await page.keyboard.down("Shift");
   await page.keyboard.press("Tab");
