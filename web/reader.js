@@ -72,17 +72,23 @@ export function installReader({ screen, typeKey, doc = document }) {
   let answerAt = null;  // where a typed answer goes: { row, column }, from the meaning
   let shown = [];  // the rows as the lines show them
 
+  // Draws the view when what it shows has changed: the meaning, the answer
+  // typed so far, the page's own end screen. A frame of an animation changes
+  // none of them.
+  let drawn = null;
   function draw() {
-    if (screen.state() === "ended") {
+    const ended = screen.state() === "ended";
+    const answer = ended ? null : typedAnswer();
+    if (drawn && drawn.meaning === meaning && drawn.answer === answer && drawn.ended === ended) return;
+    drawn = { meaning, answer, ended };
+    if (ended) {
       // The page's own end screen: its rows, as the page wrote them.
       const texts = screen.texts().map((t) => t.trim()).filter(Boolean);
       copyEl.replaceChildren(...texts.map((t) => paragraph(t)));
       answersEl.replaceChildren();
-      answerAt = null;
       return;
     }
     const view = viewOf(meaning);
-    answerAt = view.answerAt;
     const parts = [];
     if (view.heading) parts.push(paragraph(view.heading, "heading"));
     if (view.refusal) parts.push(paragraph(view.refusal, "refusal"));
@@ -215,6 +221,7 @@ export function installReader({ screen, typeKey, doc = document }) {
       // The same meaning again (a wait within the same question) is nothing new.
       const same = meaning !== null && JSON.stringify(next) === JSON.stringify(meaning);
       meaning = next;
+      answerAt = viewOf(next).answerAt;
       fresh = fresh || !same;
       draw();
       // A meaning stated with no key awaited (the computer's move) is said as it comes.
@@ -228,7 +235,10 @@ export function installReader({ screen, typeKey, doc = document }) {
       const texts = screen.texts();
       for (let i = 0; i < ROWS; ++i) if (texts[i] !== shown[i]) fillLine(lineCells[i], texts[i].trimEnd());
       shown = texts;
-      if (screen.state() === "ended") meaning = null;
+      if (screen.state() === "ended") {
+        meaning = null;
+        answerAt = null;
+      }
       draw();
     },
     keyAwaited() {

@@ -149,7 +149,7 @@ for (const [width, height] of [[390, 844], [360, 640]]) {
     assert.deepEqual(errors, []);
   });
 
-  test(`an analyser session by taps alone at ${width}x${height}, its choice 3 with the row tapped on the view`, async () => {
+  test(`a run of the analyser by taps alone at ${width}x${height}, its choice 3 with the row tapped on the view`, async () => {
     const { page, errors } = await openGame(env, { viewport: phone(width, height) });
     const at = `${width}x${height}`;
     await showsTitle(page);
