@@ -11,10 +11,9 @@ set(clean_tree
   "screens/board.cpp|screens/board.h,console/text_console.h,game/game_state.h"
   "app/run_program.cpp|app/run_program.h,screens/title.h"
   "app/main.cpp|app/run_program.h,console/device/run_on_terminal.h"
-  "app/web_main.cpp|app/run_program.h,console/device/web_device.h"
+  "app/web_main.cpp|app/run_program.h,analyser/analyser.h,console/device/web_device.h"
   "analyser/analyser.cpp|analyser/analyser.h,screens/dialog.h"
-  "analyser/main.cpp|analyser/analyser.h,console/device/run_on_terminal.h"
-  "analyser/web_main.cpp|analyser/analyser.h,console/device/web_device.h")
+  "analyser/main.cpp|analyser/analyser.h,console/device/run_on_terminal.h")
 
 # Includes that cross a layer, as "file|include".
 set(planted

@@ -1,11 +1,9 @@
 // What the person types: keys, pastes and the on-screen keyboard's input,
 // turned into the keys the device takes and handed to the running program.
-import { EXTENDED_KEY_BASE, SCAN_CODES } from "./contract.js";
-
-const KEY_ENTER = 13, KEY_BACKSPACE = 8, KEY_ESCAPE = 27;
+import { EXTENDED_KEY_BASE, KEY_BACKSPACE, KEY_ENTER, KEY_ESC, SCAN_CODES } from "./contract.js";
 
 // Tab is left to the browser, to move the focus: the game gives it no meaning.
-const CONTROL_KEYS = { Enter: KEY_ENTER, Backspace: KEY_BACKSPACE, Escape: KEY_ESCAPE };
+const CONTROL_KEYS = { Enter: KEY_ENTER, Backspace: KEY_BACKSPACE, Escape: KEY_ESC };
 
 // What a keydown means: { key } a key for the program, { ctrlBreak: true },
 // { copy: true } (the selection copied as lines), or null: the browser's

@@ -1,7 +1,8 @@
 // The runs of the two programs: loading a module, the waits it asks for,
 // its keys, the hand-over from the game to kestrima.prg, and the end screen.
-import { KEY_QUEUE_SIZE, NO_KEY, START_NOT_FOUND, START_NOT_RUNNABLE, START_OK } from "./contract.js";
-import { COLUMNS } from "./screen.js";
+import {
+  CHANGE_STRIDE, COLUMNS, KEY_QUEUE_SIZE, NO_KEY, PAGE_METHODS, START_NOT_FOUND, START_NOT_RUNNABLE, START_OK,
+} from "./contract.js";
 
 export const GAME = "zervokant";
 // The site's one module holds both programs; the page starts a new
@@ -64,16 +65,27 @@ export async function fetchProgram(name, { load = (url) => import(url), fetch = 
     return failed(START_NOT_FOUND, "fetch", error);
   }
   if (typeof factory !== "function") return failed(START_NOT_RUNNABLE, "compile", `${name}.js exports no factory`);
-  let bytes;
+  let response;
   try {
-    const response = await fetch(`${name}.wasm`);
-    if (!response.ok) return failed(START_NOT_FOUND, "fetch", `${name}.wasm: HTTP ${response.status}`);
-    bytes = await response.arrayBuffer();
+    response = await fetch(`${name}.wasm`);
   } catch (error) {
     return failed(START_NOT_FOUND, "fetch", error);
   }
+  if (!response.ok) return failed(START_NOT_FOUND, "fetch", `${name}.wasm: HTTP ${response.status}`);
+  // Compiled as it streams in where the server names its type; from its
+  // bytes otherwise (a server that does not, a page opened another way).
+  const streams = typeof WebAssembly.compileStreaming === "function" &&
+                  response.headers.get("Content-Type") === "application/wasm";
+  let bytes;
+  if (!streams) {
+    try {
+      bytes = await response.arrayBuffer();
+    } catch (error) {
+      return failed(START_NOT_FOUND, "fetch", error);
+    }
+  }
   try {
-    return { factory, module: await WebAssembly.compile(bytes) };
+    return { factory, module: await (streams ? WebAssembly.compileStreaming(response) : WebAssembly.compile(bytes)) };
   } catch (error) {
     return failed(START_NOT_RUNNABLE, "compile", error);
   }
@@ -170,7 +182,7 @@ export function installRuns({ screen, view, beep, report = console.error, fetchM
     return {
       draw(changes, count, row, column, visible) {
         if (run !== current) return;
-        for (let i = 0; i < count; ++i) screen.setCell(changes[3 * i], changes[3 * i + 1], changes[3 * i + 2]);
+        for (let i = 0; i < count * CHANGE_STRIDE; i += CHANGE_STRIDE) screen.setCell(changes[i], changes[i + 1], changes[i + 2]);
         screen.setCursor(row, column, visible);
         view.screenChanged();
       },
@@ -206,6 +218,11 @@ export function installRuns({ screen, view, beep, report = console.error, fetchM
       },
     };
   }
+
+  // The page object's methods are the contract's: a name missing here would
+  // fail only when a module first calls it.
+  const missing = PAGE_METHODS.filter((method) => typeof pageFor(newRun(GAME))[method] !== "function");
+  if (missing.length) report(`the page lacks the device's methods ${missing.join(", ")}`);
 
   // Starts `name`, from its loaded entry if the caller has one.
   async function start(name, entry) {

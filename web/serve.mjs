@@ -28,14 +28,15 @@ export function parsePort(text) {
   return port <= MAX_PORT ? port : null;
 }
 
-// The file a request's path names inside `base` (a real path), or null when
-// there is none there: a symbolic link that leads out counts as none.
+// The path a request names inside `base` (a real path), or null when there
+// is none there: a symbolic link that leads out counts as none. A folder is
+// refused when it is read.
 async function fileFor(base, path) {
   const file = normalize(join(base, path.endsWith("/") ? `${path}index.html` : path));
   if (file !== base && !file.startsWith(base + sep)) return null;
   try {
     const real = await realpath(file);
-    return real.startsWith(base + sep) && (await stat(real)).isFile() ? real : null;
+    return real.startsWith(base + sep) ? real : null;
   } catch {
     return null;
   }

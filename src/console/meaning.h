@@ -18,23 +18,32 @@
 //  "input":{"row":21,"column":50},                      where a typed answer goes
 //  "range":{"min":0,"max":74},                           the numbers a line answer may be
 //  "answers":[{"key":"Α","means":"analysis","label":"…"}],
-//      key: what is typed (then Enter when entry is "line"); "" with entry
-//      "key": any other key; "" with entry "line": Enter alone
+//      key: what is typed (then Enter when entry is "line"); "\r" is Enter;
+//      "" with entry "key": any other key; "" with entry "line": Enter alone
 //  "refusal":{"answer":"99","reason":"not_on_board"},  the answer just refused
 //  "target":{"position":3,"value":75,"row":4},          the number a question is about
 //  "numbers":[{"position":1,"value":75,"row":2,"column":40,
 //              "analysis":{"kind":"wins","value":37,"column":34},
-//              "bits":"1001011"}],                      board order; column: the first digit
+//              "bits":"1001011"}],
+//      in board order; column: the first of its 2 columns (where the player's
+//      mark carries it once chosen); analysis: "wins" (the winning
+//      replacement), "needs" (the value it would need, not a move), or
+//      "forbidden" (no value), its column the first of its value's field;
+//      bits (kestrima.prg): its binary digits at bit_columns
 //  "bit_weights":[64,32,16,8,4,2,1],"bit_columns":[53,56,59,62,65,68,71],
-//  "xor":{"value":5,"row":8,"column":39,"bits":"0000101"},
+//  "xor":{"value":5,"row":8,"column":39,"bits":"0000101"},   column: the first of 3
 //  "verdict":{"mover_wins":true,"reason":"exclusive_or","lines":[{"row":21,…}]},
 //  "move":{"by":"computer","position":2,"row":3,"from":80,"to":64,
 //          "from_column":40,"mark":"C","mark_column":0},   computer_move: as it begins
-//  "last_move":{…the same…},          the computer's move whose mark stands on the board
+//  "last_move":{…the same…},          the last move while its mark stands beside its row:
+//                                     the computer's ("C", the old value at 4) or the
+//                                     player's ("Π", the old value at 75)
 //  "result":{"outcome":"person_won","figures":[{"name":"moves","value":7}],"praised":false}}
 //
 // A text holds at most SCREEN_COLUMNS characters and a list at most
 // SCREEN_ROWS entries, so that the form stays within MEANING_JSON_MAX_BYTES.
+// A screen states its meaning before the wait it describes; it belongs to the
+// frame presented next, and holds until another is stated.
 
 enum class MeaningKind {
     TITLE,
@@ -155,7 +164,7 @@ struct MeaningMove {
     int from = 0;
     int to = 0;
     int from_column = 0;  // where the old value stands
-    std::string mark;     // UTF-8: "C"
+    std::string mark;     // UTF-8: "C" or "Π"
     int mark_column = 0;  // 0: the mark is not on the screen yet
     friend bool operator==(const MeaningMove&, const MeaningMove&) = default;
 };

@@ -2,8 +2,6 @@
 // text cut to its bound, and the table of the fields it writes.
 #include "console/meaning_json.h"
 
-#include <cstdio>
-
 #include "console/cp737.h"
 
 namespace {
@@ -140,9 +138,10 @@ public:
                 out_ += '\\';
                 out_ += static_cast<char>(*cp);
             } else if (*cp < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(*cp));
-                out_ += escaped;
+                // By hand: snprintf would bring the whole printf family into the web module.
+                out_ += "\\u00";
+                out_ += "0123456789abcdef"[*cp >> 4];
+                out_ += "0123456789abcdef"[*cp & 15];
             } else {
                 out_.append(utf8.substr(start, pos - start));
             }

@@ -48,11 +48,11 @@ constexpr int board_row(int position) { return position + 1; }
 // What the board's screens keep from one turn to the next in a game: the row
 // of the last mark (the computer's or the person's), whether the analysis
 // listing stands beside the board since the person's turn began, and the
-// computer's move while its mark stands at the left of its row.
+// last move while its mark stands beside its row.
 struct BoardMarks {
     int mark_row = board_row(1);
     bool analysis_shown = false;
-    std::optional<MeaningMove> computer_mark;
+    std::optional<MeaningMove> marked_move;
 };
 
 // The header bar's text (row 1 from column 1): who the variant makes win.

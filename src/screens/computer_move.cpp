@@ -50,6 +50,7 @@ void show_computer_move(TextConsole& con, GameState& g, BoardMarks& marks, const
     con.move_cursor(marks.mark_row, PERSON_MARK_COLUMN);
     con.print_text(blanks(PERSON_MARK_WIDTH));
     con.end_line();
+    marks.marked_move.reset();
     marks.mark_row = board_row(move.position);
 
     // Stated as it begins: the old value still in its place, no mark yet.
@@ -69,7 +70,7 @@ void show_computer_move(TextConsole& con, GameState& g, BoardMarks& marks, const
     draw_board_number(con, move.position, move.new_value);
     shown.from_column = SLIDE_END_COLUMN;
     shown.mark_column = SLIDE_END_COLUMN + COMPUTER_MARK_OFFSET;
-    marks.computer_mark = shown;
+    marks.marked_move = shown;
 }
 
 TurnOutcome computer_turn(TextConsole& con, GameState& g, BoardMarks& marks) {

@@ -27,6 +27,10 @@ constexpr std::string_view ASK_REPLACEMENT_TAIL = "και που πρέπει ν
 constexpr std::string_view REPLACEMENT_RANGE = "από 0 μέχρι και"_cp;
 
 constexpr std::string_view PERSON_MARK = " Π"_cp;
+// Where the mark at rest carries the number's value: after " Π ".
+constexpr int PERSON_MARK_VALUE_COLUMN = PERSON_MARK_COLUMN + 3;
+// The mark's letter as the meaning names it.
+constexpr const char* PERSON_MARK_TEXT = "Π";
 
 template <std::size_t N>
 bool is_one_of(const std::string& answer, const std::array<std::string_view, N>& keys) {
@@ -95,7 +99,8 @@ void slide_person_mark(TextConsole& con, int row, std::int16_t value) {
 std::int16_t ask_replacement_value(TextConsole& con, std::int16_t value, Meaning context) {
     context.kind = MeaningKind::REPLACEMENT_QUESTION;
     context.question = {
-        meaning_text(DIALOG_FIRST_ROW, 1, std::string(ASK_REPLACEMENT) + printed_number(value) + std::string(ASK_REPLACEMENT_TAIL)),
+        meaning_text(DIALOG_FIRST_ROW, 1,
+                     std::string(ASK_REPLACEMENT) + printed_number(value) + std::string(ASK_REPLACEMENT_TAIL)),
         meaning_text(DIALOG_FIRST_ROW + 1, 1, std::string(REPLACEMENT_RANGE) + printed_number(value - 1))};
     // Letters mean nothing here: they read as 0, which is always allowed.
     return ask_number_in_range(con, 0, value - 1, std::move(context), [&] {
@@ -125,7 +130,7 @@ PersonTurnResult person_turn(TextConsole& con, GameState& g, BoardMarks& marks) 
                 refusal.reset();
             } else {
                 con.beep();
-                refusal = MeaningRefusal{"Α", MeaningRefusalReason::ALREADY_SHOWN};
+                refusal = MeaningRefusal{cp737::to_utf8(answer.text), MeaningRefusalReason::ALREADY_SHOWN};
             }
             continue;
         }
@@ -141,7 +146,7 @@ PersonTurnResult person_turn(TextConsole& con, GameState& g, BoardMarks& marks) 
     }
 
     erase_computer_mark(con, marks.mark_row);
-    marks.computer_mark.reset();
+    marks.marked_move.reset();
     ++g.person_moves;
     marks.mark_row = board_row(position);
     slide_person_mark(con, marks.mark_row, value);
@@ -149,8 +154,23 @@ PersonTurnResult person_turn(TextConsole& con, GameState& g, BoardMarks& marks) 
     const std::optional<std::int16_t> forced = only_replacement(value);
     Meaning context = board_meaning(MeaningKind::REPLACEMENT_QUESTION, g, marks, marks.analysis_shown);
     context.target = MeaningTarget{position, value, board_row(position)};
+    // The mark took the number from the board, and its analysis with it.
+    MeaningNumber& taken = context.numbers[index_of(position) - 1];
+    taken.column = PERSON_MARK_VALUE_COLUMN;
+    taken.analysis.reset();
     const std::int16_t new_value = forced ? *forced : ask_replacement_value(con, value, std::move(context));
     apply_move(g, position, new_value);
     draw_board_number(con, position, new_value);
+    // The mark keeps the old value until the computer's move wipes it.
+    MeaningMove moved;
+    moved.by = MeaningMover::PERSON;
+    moved.position = position;
+    moved.row = marks.mark_row;
+    moved.from = value;
+    moved.to = new_value;
+    moved.from_column = PERSON_MARK_VALUE_COLUMN;
+    moved.mark = PERSON_MARK_TEXT;
+    moved.mark_column = PERSON_MARK_COLUMN + 1;
+    marks.marked_move = moved;
     return PersonTurnResult::PERSON_MOVED;
 }

@@ -13,9 +13,7 @@ MeaningText meaning_text(int row, int column, std::string_view cp737) {
     return MeaningText{row, column + static_cast<int>(first), cp737::to_utf8(cp737.substr(first, end - first))};
 }
 
-std::string printed_number(int n) {
-    return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " ";
-}
+std::string printed_number(int n) { return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " "; }
 
 MeaningAnswer meaning_answer(std::string key, std::string means, std::string label) {
     return MeaningAnswer{std::move(key), std::move(means), std::move(label)};
@@ -51,7 +49,7 @@ Meaning board_meaning(MeaningKind kind, const GameState& g, const BoardMarks& ma
         for (MeaningNumber& n : m.numbers)
             n.analysis = meaning_analysis(analysis_entry(g, static_cast<std::int16_t>(n.position)));
     }
-    m.last_move = marks.computer_mark;
+    m.last_move = marks.marked_move;
     return m;
 }
 

@@ -29,7 +29,7 @@ MeaningAnalysis meaning_analysis(const AnalysisEntry& entry);
 std::vector<MeaningNumber> meaning_numbers(const Collection& numbers, std::int16_t last);
 
 // A screen of the board: its header, the current numbers (with the analysis
-// beside them when `with_analysis`) and the computer's mark where it stands.
+// beside them when `with_analysis`) and the last move while its mark stands.
 Meaning board_meaning(MeaningKind kind, const GameState& g, const BoardMarks& marks, bool with_analysis = false);
 
 // The header bar of the board, as board_meaning states it.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,8 +13,10 @@
 #include "console/cp737.h"
 #include "console/device/fake_device.h"
 #include "console/keys.h"
+#include "console/meaning_json.h"
 #include "game/evaluation.h"
 #include "game/moves.h"
+#include "screens/meaning_check.h"
 #include "support/game_setup.h"
 
 namespace {
@@ -61,6 +66,7 @@ std::vector<Key> keys_of(const std::string& s, bool enter = true) {
 }
 
 struct Player {
+    const FakeDevice& device;
     GameState& g;
     std::vector<PlannedGame> plan;
     std::vector<Played> played;
@@ -82,6 +88,11 @@ struct Player {
         ++stats_checks;
     }
 
+    static std::vector<Key> expect(MeaningKind kind, MeaningKind expected, std::vector<Key> keys) {
+        EXPECT_EQ(kind, expected);
+        return keys;
+    }
+
     std::vector<Key> operator()(const Screen& s) {
         // A refused answer would be asked again for ever.
         if (++answers > 100000) {
@@ -90,17 +101,21 @@ struct Player {
         }
         const PlannedGame& game = plan[current];
         Played& now = played[current];
-        if (has(s, 21, 21, "Αν θέλετε, ο παίκτης")) return {game.variant_key};
-        if (has(s, 21, 21, "Για χαμηλή στάθμη")) return {game.level_key};
-        if (has(s, 21, 21, "Πόσους αριθμούς")) return keys_of(game.size);
-        if (has(s, 21, 21, "τυχαία αφετηρία")) return {"1"};
+        // The screen the player reads is the one the program says it shows.
+        const MeaningKind kind = device.last_meaning().value().kind;
+        if (has(s, 21, 21, "Αν θέλετε, ο παίκτης")) return expect(kind, MeaningKind::VARIANT_QUESTION, {game.variant_key});
+        if (has(s, 21, 21, "Για χαμηλή στάθμη")) return expect(kind, MeaningKind::LEVEL_QUESTION, {game.level_key});
+        if (has(s, 21, 21, "Πόσους αριθμούς")) return expect(kind, MeaningKind::SIZE_QUESTION, keys_of(game.size));
+        if (has(s, 21, 21, "τυχαία αφετηρία")) return expect(kind, MeaningKind::START_QUESTION, {"1"});
         if (has(s, 21, 21, "Για να παίξει πρώτος")) {
+            EXPECT_EQ(kind, MeaningKind::FIRST_MOVER_QUESTION);
             now.person_first = *game.who_first == '1';
             now.level = *game.level_key;
             now.mover_was_winning = !side_to_move_loses(g);
             return {game.who_first};
         }
         if (has(s, 21, 21, "Δώστε τον αριθμό που θέλετε")) {
+            EXPECT_EQ(kind, MeaningKind::NUMBER_QUESTION);
             check_stats();
             if (game.abandon) {
                 now.result = Result::ABANDONED;
@@ -111,14 +126,17 @@ struct Player {
             pending = choose_for_person(g);
             return keys_of(std::to_string(g.current_numbers[index_of(pending.position)]));
         }
-        if (has(s, 21, 21, "ο οποίος αντικαθιστά")) return keys_of(std::to_string(pending.new_value));
+        if (has(s, 21, 21, "ο οποίος αντικαθιστά"))
+            return expect(kind, MeaningKind::REPLACEMENT_QUESTION, keys_of(std::to_string(pending.new_value)));
         if (has(s, 19, 24, "Πατήστε ένα κουμπί για συνέχιση")) {
+            EXPECT_EQ(kind, MeaningKind::RESULT);
             check_stats();
             now.result = has(s, 19, 24, "ΣΥΓΧΑΡΗΤΗΡΙΑ") ? Result::PERSON_WON : Result::COMPUTER_WON;
             now.moves_shown = g.person_moves;
             return {" "};
         }
         if (has(s, 21, 21, "Αν θέλετε ν'αρχίσομε")) {
+            EXPECT_EQ(kind, MeaningKind::REPLAY_QUESTION);
             if (++current == plan.size()) return {};
             return {plan[current].replay ? "1" : "2"};
         }
@@ -129,14 +147,18 @@ struct Player {
 
 void play(std::vector<PlannedGame> plan, std::vector<Played>& out, int& stats_checks) {
     FakeDevice device(TimeOfDay{21, 30, 15, 0});
+    device.record_meanings(true);
     TextConsole con(device);
     GameState g;
-    Player player{g, plan, std::vector<Played>(plan.size())};
+    Player player{device, g, plan, std::vector<Played>(plan.size())};
     device.type("x");    // title -> menu
     device.type_line("");  // menu -> setup
     device.set_responder([&](const Screen& s) { return player(s); });
     EXPECT_THROW(run_program(con, g), FakeDevice::ScriptExhausted);
     EXPECT_EQ(player.current, plan.size()) << "every planned game reached the replay question";
+    // Every screen of the games said what it showed.
+    const std::vector<MeaningKind> kinds = meaning_check::expect_all_match(device);
+    EXPECT_GT(std::count(kinds.begin(), kinds.end(), MeaningKind::COMPUTER_MOVE), 0);
     out = player.played;
     stats_checks = player.stats_checks;
 }
@@ -189,4 +211,140 @@ TEST(WholeGames, AbandonReplayAndNewSetup) {
     EXPECT_NE(played[1].result, Result::NONE);
     EXPECT_NE(played[2].result, Result::NONE);
     EXPECT_EQ(played[3].result, Result::ABANDONED);
+}
+
+namespace {
+
+// A player who reads only what the program says each screen means, as the
+// web page does: it answers by the answers' meanings, names a number by its
+// value, and plays the winning replacement the analysis states.
+struct MeaningPlayer {
+    MeaningPlayer(const FakeDevice& d, int n) : device(d), games_to_play(n) {}
+
+    const FakeDevice& device;
+    int games_to_play;
+    int games = 0;
+    int wins = 0;
+    int won_from_a_winning_start = 0;
+    int winning_starts = 0;
+    bool first_turn = true;
+    bool start_was_winning = false;
+    std::optional<int> pending;  // the new value of the number chosen
+    int answers = 0;
+
+    static std::vector<Key> typed(const std::string& utf8, bool enter) {
+        std::vector<Key> keys;
+        const std::string cp = cp737::from_utf8(utf8).value();
+        for (char c : cp) keys.push_back(Key(1, c));
+        if (enter) keys.push_back(KEY_ENTER);
+        return keys;
+    }
+    // The keys of the answer that means `means`.
+    static std::vector<Key> answer(const Meaning& m, const std::string& means) {
+        for (const MeaningAnswer& a : m.answers) {
+            if (a.means != means) continue;
+            if (a.key.empty() && m.entry == MeaningEntry::KEY) return {" "};  // any other key
+            return typed(a.key, m.entry == MeaningEntry::LINE);
+        }
+        ADD_FAILURE() << "no answer means " << means << ": " << meaning_json(m);
+        return {};
+    }
+
+    std::vector<Key> choose_number(const Meaning& m) {
+        for (const MeaningAnswer& a : m.answers)
+            if (a.means == "analysis") return answer(m, "analysis");
+        if (first_turn) {
+            start_was_winning = std::any_of(m.numbers.begin(), m.numbers.end(), [](const MeaningNumber& n) {
+                return n.analysis && n.analysis->kind == MeaningAnalysisKind::WINS;
+            });
+            winning_starts += start_was_winning;
+            first_turn = false;
+        }
+        for (const MeaningNumber& n : m.numbers) {
+            if (n.analysis && n.analysis->kind == MeaningAnalysisKind::WINS) {
+                pending = *n.analysis->value;
+                return typed(std::to_string(n.value), true);
+            }
+        }
+        // No winning move: one less from the largest number.
+        const MeaningNumber& largest = *std::max_element(
+            m.numbers.begin(), m.numbers.end(), [](const MeaningNumber& a, const MeaningNumber& b) { return a.value < b.value; });
+        pending = largest.value - 1;
+        return typed(std::to_string(largest.value), true);
+    }
+
+    std::vector<Key> operator()(const Screen&) {
+        if (++answers > 100000) return {};
+        const Meaning& m = device.last_meaning().value();
+        switch (m.kind) {
+            case MeaningKind::TITLE: return answer(m, "game");
+            case MeaningKind::MENU: return answer(m, "game");
+            case MeaningKind::VARIANT_QUESTION: return answer(m, games % 2 ? "last_mover_wins" : "last_mover_loses");
+            case MeaningKind::LEVEL_QUESTION: return answer(m, "high");
+            case MeaningKind::SIZE_QUESTION: return typed(std::to_string(m.range->min + 2 + games % 3), true);
+            case MeaningKind::START_QUESTION: return answer(m, "random_start");
+            case MeaningKind::FIRST_MOVER_QUESTION: return answer(m, "person_first");
+            case MeaningKind::NUMBER_QUESTION: return choose_number(m);
+            case MeaningKind::REPLACEMENT_QUESTION:
+                EXPECT_GE(*pending, m.range->min);
+                EXPECT_LE(*pending, m.range->max);
+                return typed(std::to_string(*pending), true);
+            case MeaningKind::RESULT:
+                wins += m.result->outcome == MeaningOutcome::PERSON_WON;
+                won_from_a_winning_start += start_was_winning && m.result->outcome == MeaningOutcome::PERSON_WON;
+                return answer(m, "continue");
+            case MeaningKind::REPLAY_QUESTION:
+                first_turn = true;
+                if (++games == games_to_play) return {};
+                return answer(m, "new_start");
+            default: ADD_FAILURE() << "unexpected screen: " << meaning_json(m); return {};
+        }
+    }
+};
+
+}  // namespace
+
+TEST(WholeGames, APlayerWhoReadsOnlyTheMeaningsWinsEveryWinningStart) {
+    FakeDevice device(TimeOfDay{21, 30, 15, 0});
+    device.record_meanings(true);
+    TextConsole con(device);
+    GameState g;
+    MeaningPlayer player(device, 30);
+    device.set_responder([&](const Screen& s) { return player(s); });
+    EXPECT_THROW(run_program(con, g), FakeDevice::ScriptExhausted);
+    EXPECT_EQ(player.games, 30);
+    // The analysis it plays by is the game's: from a winning start it never loses.
+    EXPECT_GT(player.winning_starts, 0);
+    EXPECT_EQ(player.won_from_a_winning_start, player.winning_starts);
+    meaning_check::expect_all_match(device);
+}
+
+// Keys at random, one at a time, as a careless player types them: whatever
+// screen they lead to, what it says it means is what its cells show.
+TEST(WholeGames, UnderRandomKeysEveryMeaningIsWhatItsFrameShows) {
+    const std::vector<Key> keys = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "1", "2", "3", "\r", "\r",
+                                   "\r", "\b", "\x1b", "-", "x", std::string("Α"_cp), std::string("Ν"_cp),
+                                   std::string("α"_cp), extended_key(SCAN_UP)};
+    std::set<MeaningKind> seen;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        FakeDevice device(TimeOfDay{21, 30, 15, 0});
+        device.record_meanings(true);
+        TextConsole con(device);
+        GameState g;
+        std::mt19937 random(seed);
+        int left = 1500;
+        device.set_responder([&](const Screen&) -> std::vector<Key> {
+            if (left-- == 0) return {};
+            return {keys[random() % keys.size()]};
+        });
+        try {
+            run_program(con, g);
+        } catch (const FakeDevice::ScriptExhausted&) {
+        } catch (const FakeDevice::ProgramStarted&) {
+        }
+        for (MeaningKind kind : meaning_check::expect_all_match(device)) seen.insert(kind);
+    }
+    // The keys reached every screen of the game.
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(MeaningKind::REPLAY_QUESTION) + 1);
 }

@@ -124,8 +124,8 @@ Meaning everything(std::size_t list_length, const std::string& text) {
         m.lines.push_back(text_of(2, text));
         m.question.push_back(text_of(21, text));
         m.answers.push_back(MeaningAnswer{text, text, text});
-        m.numbers.push_back(MeaningNumber{1, 99, 2, 40, MeaningAnalysis{MeaningAnalysisKind::NEEDS, 99, 45},
-                                          "1100011"});
+        m.numbers.push_back(
+            MeaningNumber{1, 99, 2, 40, MeaningAnalysis{MeaningAnalysisKind::NEEDS, 99, 45}, "1100011"});
         m.bit_weights.push_back(64);
         m.bit_columns.push_back(53);
         m.verdict->lines.push_back(text_of(21, text));

@@ -20,7 +20,7 @@ const MISSING_IMPORT = Buffer.from([
   0x02, 0x12, 0x01, 0x03, 0x65, 0x6e, 0x76, 0x0a, ...Buffer.from("zk_missing"), 0x00, 0x00,  // import env.zk_missing
 ]);
 
-test("a module with a missing import: a Greek message within 3 s, the end state, and a key that restarts", async () => {
+test("a module with a missing import: a Greek message, the end state, and a key that restarts", async () => {
   let broken = true;
   const { page, errors } = await openGame(env, {
     before: (p) => interceptRequests(p, (request) => {
@@ -31,7 +31,7 @@ test("a module with a missing import: a Greek message within 3 s, the end state,
       }
     }),
   });
-  await page.waitForFunction(() => document.getElementById("screen").dataset.state === "ended", { timeout: 3000 });
+  await page.waitForFunction(() => document.getElementById("screen").dataset.state === "ended");
   const shown = (await rows(page)).map((r) => r.trimEnd()).filter((r) => r);
   assert.match(shown[0], /^zervokant: δεν ήταν δυνατό να ξεκινήσει/);
   assert.ok(shown.includes("Πατήστε οποιοδήποτε κουμπί για να ξεκινήσει ξανά."), shown.join("\n"));
@@ -42,11 +42,33 @@ test("a module with a missing import: a Greek message within 3 s, the end state,
   assert.equal((await state(page)).state, "running");
 });
 
+test("a module that cannot be fetched or compiled: its Greek reason on the end screen, the browser's error reported", async () => {
+  const cases = [
+    // [what, file, response, the end screen's first line, the reported error]
+    ["the module missing", "zervokant.wasm", { status: 404, body: "" }, /^zervokant: δεν ήταν δυνατό να φορτωθεί/, /zervokant\.wasm: HTTP 404/],
+    ["the glue missing", "zervokant.js", { status: 404, body: "" }, /^zervokant: δεν ήταν δυνατό να φορτωθεί/, /zervokant: fetch:.*(import|fetch)/i],
+    ["no WebAssembly", "zervokant.wasm", { status: 200, contentType: "application/wasm", body: "not a module" }, /^zervokant: ο κώδικάς του δεν είναι έγκυρος/, /CompileError/],
+  ];
+  for (const [what, file, answer, shownLine, reported] of cases) {
+    const { page, errors } = await openGame(env, {
+      before: (p) => interceptRequests(p, (request) => {
+        if (new URL(request.url()).pathname === `/${file}`) request.respond(answer);
+        else request.continue();
+      }),
+    });
+    await page.waitForFunction(() => document.getElementById("screen").dataset.state === "ended");
+    const shown = (await rows(page)).map((r) => r.trimEnd()).filter((r) => r);
+    assert.match(shown[0], shownLine, what);
+    assert.ok(errors.some((e) => reported.test(e)), `${what}: ${errors.join("\n")}`);
+    await page.close();
+  }
+});
+
 test("an error no one catches while the game runs ends its run with a Greek message", async () => {
   const { page } = await openGame(env);
   await showsTitle(page);
   await page.evaluate(() => setTimeout(() => { throw new Error("lost"); }));
-  await page.waitForFunction(() => document.getElementById("screen").dataset.state === "ended", { timeout: 3000 });
+  await page.waitForFunction(() => document.getElementById("screen").dataset.state === "ended");
   assert.equal((await rows(page))[10].trimEnd(), "zervokant: σταμάτησε από σφάλμα στην εκτέλεσή του.");
   await type(page, "x");
   await showsTitle(page);

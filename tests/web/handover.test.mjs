@@ -89,6 +89,7 @@ test("keys typed after the menu's Enter go with the game: the analyser asks its 
   await shows(page, { 22: "ΝΑ ΧΑΝΕΙ,    πατήστε 1", 23: "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2" }, { cursor: "24 1" });
   assert.equal((await state(page)).program, "kestrima.prg");
   await type(page, "2");
-  await shows(page, { 21: "Πόσους αριθμούς έχει η θέση που θέλετε να αναλύσετε;" });
+  // Its next question's field empty: no key of the game's came with it.
+  await shows(page, { 21: "Πόσους αριθμούς έχει η θέση που θέλετε να αναλύσετε;", 22: "Από 1 μέχρι 18?" }, { cursor: "22 17" });
   assert.deepEqual(errors, []);
 });

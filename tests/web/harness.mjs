@@ -59,7 +59,7 @@ export async function startBrowser({ args: extra = [], defaultViewport } = {}) {
 }
 
 // A new page on the site, its console errors collected in `errors`.
-export async function openGame(env, { width = 1280, height = 720, viewport, before } = {}) {
+export async function openGame(env, { width = 1280, height = 720, viewport, before, url = env.url } = {}) {
   const page = await env.browser.newPage();
   await page.setViewport(viewport || { width, height });
   const errors = [];
@@ -68,7 +68,7 @@ export async function openGame(env, { width = 1280, height = 720, viewport, befo
   });
   page.on("pageerror", (error) => errors.push(String(error)));
   if (before) await before(page);
-  await page.goto(env.url);
+  await page.goto(url);
   return { page, errors };
 }
 
@@ -166,3 +166,13 @@ export async function ctrlC(page) {
 }
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// Resolves once the page has painted two frames since the call (it has taken
+// what came before and drawn what it made of it), and `ms` more of its own
+// time have passed: the window in which an event that must not come would.
+export function settle(page, ms = 300) {
+  return page.evaluate(
+    (wait) => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, wait)))),
+    ms,
+  );
+}

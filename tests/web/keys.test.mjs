@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { ctrlC, openGame, rows, sleep, startBrowser, type } from "./harness.mjs";
+import { ctrlC, openGame, rows, startBrowser, type } from "./harness.mjs";
 import {
   TITLE, answerSetup, goToSetup, shows, showsMenu, showsNumberQuestion, showsTitle, showsVariantQuestion,
 } from "./driver.mjs";
@@ -222,7 +222,6 @@ test("the beep: about 800 Hz for a quarter second, queued one after the other; n
   // Each starts when the one before has ended, however fast the keys came.
   assert.ok(tones[1].start >= tones[0].stop - 0.01 && tones[2].start >= tones[1].stop - 0.01,
             JSON.stringify(tones));
-  await sleep(100);
   await showsVariantQuestion(page);
   assert.equal((await rows(page))[20].trimEnd(), "Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό:");
   assert.deepEqual(errors, []);

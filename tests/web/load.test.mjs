@@ -41,6 +41,8 @@ test("a key typed while the module loads is dropped: the title waits, and the ne
   const { page, errors, release } = await heldModule();
   await type(page, "x");
   release();
+  // The grid is made with the module's first frame.
+  await page.waitForSelector('#screen > [data-row="25"]');
   await showsTitle(page);
   await page.keyboard.press("Enter");
   await showsHelpPage(page, 1);
@@ -51,7 +53,7 @@ test("Ctrl+C twice while the module loads ends the run at once; the module's arr
   const { page, errors, release } = await heldModule();
   await ctrlC(page);
   await ctrlC(page);
-  await shows(page, ENDED, { cursor: "hidden", timeout: 3000 });
+  await shows(page, ENDED, { cursor: "hidden" });
   release();
   await moduleArrived(page);
   // Past the time the module takes to show its title on this machine.

@@ -118,9 +118,34 @@ async function onKeptSite(body) {
     await body(site, page, documents);
     await page.close();
   } finally {
-    site.server.close();
+    if (site.server.listening) site.server.close();
     rmSync(site.dir, { recursive: true, force: true });
   }
+}
+
+// The state a new build's worker comes to after the page asks for an update:
+// "installed" (waiting), "redundant" (its install failed), or what it was
+// still in after `seconds`.
+function updateOutcome(page, seconds = 10) {
+  return page.evaluate(async (limit) => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update().catch(() => {});
+    const worker = registration.installing || registration.waiting;
+    if (!worker) return "no new worker";
+    if (worker.state !== "installing") return worker.state;
+    return new Promise((done) => {
+      setTimeout(() => done(`still ${worker.state} after ${limit} s`), limit * 1000);
+      worker.addEventListener("statechange", () => worker.state !== "installing" && done(worker.state));
+    });
+  }, seconds);
+}
+
+// Whether the page's document changes within `ms` (a reload), watched from
+// the test's side: a page reloading is not there to answer.
+async function reloadsWithin(page, ms) {
+  const before = await origin(page);
+  await sleep(ms);
+  return (await origin(page)) !== before;
 }
 
 test("a reload takes a new build whole: the page of the kept build reloads itself on its title once the new one is in", () => onKeptSite(async (site, page, documents) => {
@@ -137,28 +162,70 @@ test("a reload takes a new build whole: the page of the kept build reloads itsel
   const [second, ...others] = await kept(page);
   assert.notEqual(second, first);
   assert.deepEqual(others, []);
-  // It stays: the reloaded page asks for nothing more.
-  const settled = await origin(page);
-  await sleep(300);
-  assert.equal(await origin(page), settled);
 
-  // A file changed after the worker was written: the install fails, the
-  // kept build stays, and the page is not reloaded.
+  // One reload a visit: a server whose builds alternate has a third build
+  // installed and waiting for this page, at rest; it stays this document.
   rebuild(site.dir, "three");
-  appendFileSync(join(site.dir, "runs.js"), "// not in the worker's list\n");
-  const waiting = await page.evaluate(async () => {
-    const registration = await navigator.serviceWorker.getRegistration();
-    await registration.update().catch(() => {});
-    const worker = registration.installing;
-    if (worker && worker.state !== "redundant") {
-      await new Promise((done) => worker.addEventListener("statechange", () => worker.state === "redundant" && done()));
-    }
-    return registration.waiting !== null;
+  assert.equal(await updateOutcome(page), "installed");
+  assert.equal(await reloadsWithin(page, 1000), false, "the reloaded page reloaded again for another build");
+  assert.equal(documents.size, 3);
+}));
+
+test("a page at rest asks a new build to take over only once it holds its module", () => onKeptSite(async (site, page, documents) => {
+  rebuild(site.dir, "two");
+  // The next document's module is held on its way until zkRelease().
+  const { identifier } = await page.evaluateOnNewDocument(() => {
+    const original = window.fetch;
+    let release;
+    const held = new Promise((done) => { release = done; });
+    window.zkRelease = release;
+    window.fetch = (input, ...rest) =>
+      (String(input).endsWith("zervokant.wasm") ? held.then(() => original(input, ...rest)) : original(input, ...rest));
   });
-  assert.equal(waiting, false);
-  assert.deepEqual(await kept(page), [second]);
+  await page.reload();
+  await page.removeScriptToEvaluateOnNewDocument(identifier);
+  // The new build waits for this page, which is on its title's way, at rest.
+  await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration())?.waiting != null, { timeout: 10000 });
+  assert.equal(await reloadsWithin(page, 1000), false, "the page asked for the new build before it held its module");
+  await page.evaluate(() => window.zkRelease());
+  await runsBuild(page, documents, "two");
+  eachOfOneBuild(documents);
+}));
+
+test("a new build with a file of another build is not installed, and the kept one stays", () => onKeptSite(async (site, page) => {
+  const kept1 = await kept(page);
+  const settled = await origin(page);
+  rebuild(site.dir, "two");
+  appendFileSync(join(site.dir, "runs.js"), "// not in the worker's list\n");
+  assert.equal(await updateOutcome(page), "redundant", "a worker whose runs.js is of another build must fail its install");
+  assert.deepEqual(await kept(page), kept1);
   assert.equal(await origin(page), settled);
 }));
+
+test("with the server gone, the kept site opens at / and hands over to kestrima.prg", async () => {
+  const site = await siteCopy();
+  try {
+    const { page, errors } = await openGame(env, { url: site.url });
+    await showsTitle(page);
+    await activeWorker(page);
+    site.server.close();
+    site.server.closeAllConnections();
+    await page.goto(site.url);
+    await showsTitle(page);
+    assert.equal(await page.evaluate(() => fetch("not-kept").then(() => "served", () => "no server")), "no server");
+    await type(page, " ");
+    await showsMenu(page);
+    await type(page, "1\r");
+    await shows(page, { 22: "ΝΑ ΧΑΝΕΙ,    πατήστε 1", 23: "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2" });
+    assert.equal((await state(page)).program, "kestrima.prg");
+    // The one failed fetch is the probe's.
+    assert.equal(errors.length, 1, errors.join("\n"));
+    await page.close();
+  } finally {
+    if (site.server.listening) site.server.close();
+    rmSync(site.dir, { recursive: true, force: true });
+  }
+});
 
 test("a page in a game keeps its build, even once the new one has taken over; the end screen's key brings the new one; a second page open keeps it waiting", () => onKeptSite(async (site, page, documents) => {
   await page.reload();  // now a page of the kept site
@@ -173,15 +240,12 @@ test("a page in a game keeps its build, even once the new one has taken over; th
     await registration.update();
     while (!registration.waiting) await new Promise((done) => setTimeout(done, 20));
   });
-  await sleep(300);
-  assert.equal(await origin(page), playing);
+  assert.equal(await reloadsWithin(page, 300), false, "a page in a game was reloaded");
   // A second page at rest asks, and is refused while this one is open.
   const other = await markedPage();
   await other.page.goto(site.url);
   await runsBuild(other.page, other.documents, "one");
-  const resting = await origin(other.page);
-  await sleep(500);
-  assert.equal(await origin(other.page), resting);
+  assert.equal(await reloadsWithin(other.page, 500), false, "the new build took over with two pages open");
   assert.ok(await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null));
   await other.page.close();
 
@@ -203,7 +267,7 @@ test("a page in a game keeps its build, even once the new one has taken over; th
   await ctrlC(page);
   await ctrlC(page);
   await page.waitForFunction(() => document.getElementById("screen").dataset.state === "ended");
-  await sleep(300);
+  assert.equal(await reloadsWithin(page, 300), false, "the end screen reloaded before a key");
   assert.equal(await origin(page), playing);
   await type(page, "x");
   await runsBuild(page, documents, "two");

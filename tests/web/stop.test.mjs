@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { ctrlC, openGame, rows, sleep, startBrowser, state, type } from "./harness.mjs";
+import { ctrlC, openGame, rows, settle, startBrowser, state, type } from "./harness.mjs";
 import { answerSetup, goToSetup, shows, showsHelpPage, showsMenu, showsTitle } from "./driver.mjs";
 
 let env;
@@ -29,14 +29,14 @@ test("Ctrl+C waits for a key at the help page; the key ends the program; another
   await page.keyboard.press("Enter");
   await showsHelpPage(page, 1);
   await ctrlC(page);
-  await sleep(300);
+  await settle(page);
   await showsHelpPage(page, 1);  // nothing printed yet, so nothing stopped
   assert.equal((await state(page)).state, "running");
   await type(page, "x");
   await showsEnd(page);
   // Keys that type nothing do not restart it.
   await page.keyboard.press("Shift");
-  await sleep(200);
+  await settle(page);
   assert.equal((await state(page)).state, "ended");
   await type(page, "z");
   await showsTitle(page);
@@ -51,7 +51,7 @@ test("a second Ctrl+C while the stop request waits ends the program at once", as
   const { page, errors } = await openGame(env);
   await goToSetup(page);
   await ctrlC(page);
-  await sleep(200);
+  await settle(page);
   assert.equal((await state(page)).state, "running");
   await ctrlC(page);
   await showsEnd(page);
@@ -80,15 +80,15 @@ test("keys typed during the computer's move go with the program Ctrl+C Ctrl+C en
   await goToSetup(page);
   await answerSetup(page, { variant: "k", numbers: [1, 2] });
   await type(page, "2");  // the computer moves first: its mark slides for about two seconds
-  await sleep(300);
+  await page.waitForFunction(() => [...document.querySelectorAll("#screen > [data-row] > .k")].some((e) => e.textContent === "C"));
   await type(page, "\r\r \r1\r");  // enough to page through the title and into the menu
   await ctrlC(page);
   await ctrlC(page);
   await showsEnd(page);
   await type(page, "z");
   await showsTitle(page);
-  await sleep(500);
-  await showsTitle(page);
-  assert.deepEqual(await state(page), { state: "running", cursor: "23 1", program: "zervokant" });
+  // None of those keys is left for it: the next key shows help page 1.
+  await page.keyboard.press("Enter");
+  await showsHelpPage(page, 1);
   assert.deepEqual(errors, []);
 });

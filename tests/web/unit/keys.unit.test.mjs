@@ -11,7 +11,7 @@ const SITE_URL = process.env.ZK_WEB_SITE
   : new URL("../../../build-web/site/", import.meta.url);
 
 const { keyOf, keysOfText } = await import(new URL("input.js", SITE_URL));
-const { EXTENDED_KEY_BASE, SCAN_CODES } = await import(new URL("contract.js", SITE_URL));
+const { EXTENDED_KEY_BASE, KEY_BACKSPACE, KEY_ENTER, KEY_ESC, SCAN_CODES } = await import(new URL("contract.js", SITE_URL));
 
 // A keydown as the browser describes it; AltGraph through getModifierState.
 const down = (key, { code = "", altGraph = false, ...flags } = {}) => ({
@@ -29,8 +29,10 @@ test("keyOf: each keydown's key for the program, Ctrl+Break, a copy, or the brow
     ["a Greek letter with its accent", down("ά"), {}, { key: code("ά") }],
     ["a character beyond the BMP is one key", down("😀"), {}, { key: 0x1f600 }],
     ["Space", down(" ", { code: "Space" }), {}, { key: code(" ") }],
-    ["Enter", down("Enter", { code: "Enter" }), {}, { key: keysOfText("\n")[0] }],
-    ["keypad Enter", down("Enter", { code: "NumpadEnter" }), {}, { key: keysOfText("\r")[0] }],
+    ["Enter", down("Enter", { code: "Enter" }), {}, { key: KEY_ENTER }],
+    ["keypad Enter", down("Enter", { code: "NumpadEnter" }), {}, { key: KEY_ENTER }],
+    ["Backspace", down("Backspace"), {}, { key: KEY_BACKSPACE }],
+    ["Escape", down("Escape"), {}, { key: KEY_ESC }],
     ["Left", down("ArrowLeft"), {}, { key: extended("ArrowLeft") }],
     ["Delete", down("Delete"), {}, { key: extended("Delete") }],
     ["Insert", down("Insert"), {}, { key: extended("Insert") }],
@@ -60,8 +62,7 @@ test("keyOf: each keydown's key for the program, Ctrl+Break, a copy, or the brow
 });
 
 test("keysOfText: a line end of any form is one Enter", () => {
-  const enter = keysOfText("\n")[0];
-  assert.notEqual(enter, code("\n"));
+  const enter = KEY_ENTER;
   assert.deepEqual(keysOfText("4\r\n2\r3\n"), [code("4"), enter, code("2"), enter, code("3"), enter]);
   assert.deepEqual(keysOfText("αά"), [code("α"), code("ά")]);
   assert.deepEqual(keysOfText(""), []);
