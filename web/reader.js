@@ -90,7 +90,10 @@ export function installReader({ screen, typeKey, doc = document }) {
     }
     const view = viewOf(meaning);
     const parts = [];
-    if (view.heading) parts.push(paragraph(view.heading, "heading"));
+    // Beside a board its heading (the variant) comes last: the numbers first,
+    // where a short side has room for little.
+    const board = view.numbers.length > 0 || view.rows.length > 0;
+    if (view.heading && !board) parts.push(paragraph(view.heading, "heading"));
     if (view.refusal) parts.push(paragraph(view.refusal, "refusal"));
     if (view.move) parts.push(paragraph(view.move, "move"));
     for (const line of view.lines) parts.push(paragraph(line));
@@ -98,6 +101,7 @@ export function installReader({ screen, typeKey, doc = document }) {
     if (view.rows.length) parts.push(positionTable(view));
     for (const line of view.verdict) parts.push(paragraph(line));
     for (const asked of view.asked) parts.push(questionLine(asked));
+    if (view.heading && board) parts.push(paragraph(view.heading));
     copyEl.replaceChildren(...parts);
     answersEl.replaceChildren(...view.answers.map((a) => button(a.label, a.keys)));
   }

@@ -75,13 +75,13 @@ test("the view at each screen: its texts, the question's rows with the answer ty
   for (const n of [3, 4, 5]) await type(page, `${n}\r`);
   await type(page, "1");
   await showsNumberQuestion(page);
-  await showsView(page, { view: [HEADER_K, "3", "4", "5", NUMBER_QUESTION, "Αν θέλετε ανάλυση δώστε Α", "Αν θέλετε νέο παιχνίδι δώστε Ν"],
+  await showsView(page, { view: ["3", "4", "5", NUMBER_QUESTION, "Αν θέλετε ανάλυση δώστε Α", "Αν θέλετε νέο παιχνίδι δώστε Ν", HEADER_K],
                           answers: ["Α · ανάλυση", "Ν · νέο παιχνίδι"] });
   // The analysis: each number's in arrows and in words.
   await type(page, "A\r");
   await showsNumberQuestion(page, false);
-  await showsView(page, { view: [HEADER_K, "1 ← 3 το 3 κερδίζει αν γίνει 1", "4 → 6 το 4 θα χρειαζόταν να γίνει 6",
-                                 "5 → 7 το 5 θα χρειαζόταν να γίνει 7", NUMBER_QUESTION, "Αν θέλετε νέο παιχνίδι δώστε Ν"],
+  await showsView(page, { view: ["1 ← 3 το 3 κερδίζει αν γίνει 1", "4 → 6 το 4 θα χρειαζόταν να γίνει 6",
+                                 "5 → 7 το 5 θα χρειαζόταν να γίνει 7", NUMBER_QUESTION, "Αν θέλετε νέο παιχνίδι δώστε Ν", HEADER_K],
                           answers: ["Ν · νέο παιχνίδι"] });
   await sendKey(page, "Ν");
   await type(page, "\r");
@@ -102,7 +102,7 @@ test("the view in the analyser: the position's rows in binary with the exclusive
   await type(p, "3\r3\r4\r5\r");
   await shows(p, { 21: "Το XOR δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ." });
   const { view } = JSON.parse(await p.evaluate(viewTexts));
-  assert.deepEqual(view.slice(1, 6), ["Σειρά Αριθμός Δυαδικά", "1 3 0000011 1 ← 3", "2 4 0000100 4 → 6", "3 5 0000101 5 → 7",
+  assert.deepEqual(view.slice(0, 5), ["Σειρά Αριθμός Δυαδικά", "1 3 0000011 1 ← 3", "2 4 0000100 4 → 6", "3 5 0000101 5 → 7",
                                       "XOR 2 0000010"], view.join("\n"));
   assert.ok(view.includes("Το XOR δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."), view.join("\n"));
   await type(p, "2");
