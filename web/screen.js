@@ -65,13 +65,15 @@ export function installScreen({ screenEl, stageEl }) {
   }
 
   // The window's size in device pixels, from its size in CSS pixels: at a
-  // zoom like 110 % the product with the ratio would lose a pixel, so the
+  // zoom like 110 % the product with the ratio may be a pixel off, so the
   // browser's own count of device pixels is taken when it agrees to a pixel
   // (an emulated ratio reports CSS pixels there).
   let reported = null;
   function windowSize(ratio) {
-    const root = document.documentElement;
-    const width = Math.round(root.clientWidth * ratio), height = Math.round(root.clientHeight * ratio);
+    // The root's box spans the window, in fractions of a CSS pixel (its
+    // client size would round them).
+    const box = document.documentElement.getBoundingClientRect();
+    const width = Math.round(box.width * ratio), height = Math.round(box.height * ratio);
     if (reported && Math.abs(reported.width - width) <= 1 && Math.abs(reported.height - height) <= 1) return reported;
     return { width, height };
   }
