@@ -1,212 +1,270 @@
-// The screen for those who cannot read the grid: a readable copy of the
-// question being asked, the rows as lines of text, a live region and the key
-// element's name.
-import { ROWS, screenEl } from "./screen.js";
+// The screen for those who do not read the grid: the board view drawn from
+// the screen's meaning, the answers it offers, the rows as lines of text, the
+// live region and the key element's name.
+import { ROWS } from "./contract.js";
+import { ENTRY, isBoxDrawing, nameOf, spokenOf, viewOf } from "./view.js";
 
-const copyEl = document.getElementById("copy");
-const linesEl = document.getElementById("lines");
-const saidEl = document.getElementById("said");
-const keysEl = document.getElementById("keys");
+// The key code of a keydown that a composing keyboard sends for its text.
+const COMPOSING_KEY_CODE = 229;
 
-// The screen's rows, made with its first frame.
-let rowEls = [];
-function screenRows() {
-  if (rowEls.length !== ROWS) rowEls = [...screenEl.querySelectorAll("[data-row]")];
-  return rowEls;
-}
-const lineCells = [];
-for (let r = 1; r <= ROWS; ++r) {
-  const line = document.createElement("div");
-  line.setAttribute("role", "row");
-  const cell = document.createElement("div");
-  cell.setAttribute("role", "cell");
-  line.appendChild(cell);
-  linesEl.appendChild(line);
-  lineCells.push(cell);
-}
+// Installs the view over the page's elements. `screen` is the screen's
+// install (its texts and cursor), `typeKey(key)` takes the keys a tap types.
+// Returns what the runs tell it: `describe(meaning)` with each meaning,
+// `screenChanged()` after each frame, `keyAwaited()` at each wait for a key,
+// and `flash()` at each beep.
+export function installReader({ screen, typeKey, doc = document }) {
+  const copyEl = doc.getElementById("copy");
+  const answersEl = doc.getElementById("answers");
+  const linesEl = doc.getElementById("lines");
+  const saidEl = doc.getElementById("said");
+  const keysEl = doc.getElementById("keys");
 
-// A row names a choice or asks: "πατήστε 1", "δώστε Α", a question mark
-// (the Greek one is ";").
-const OFFER = /πατήστε|δώστε|ΕΝΤΕΡ|\?|;/i;
-// The board's rows: its numbers in columns 40-41, and the banner under them.
-const BOARD_NUMBER = /^ [ \d]\d/;
-const BANNER = /═{10}/;
+  // Whether the page has the keys is shown around the screen, as a focused
+  // field would be, but not after a tap or a click: the text area would match
+  // :focus-visible then too, being a field that takes typing. A touch-only
+  // device starts as if tapped.
+  const rootEl = doc.documentElement;
+  rootEl.classList.toggle("pointed", matchMedia("(hover: none) and (pointer: coarse)").matches);
+  doc.addEventListener("pointerdown", () => rootEl.classList.add("pointed"), true);
+  doc.addEventListener("keydown", (event) => {
+    if (!event.isComposing && event.keyCode !== COMPOSING_KEY_CODE) rootEl.classList.remove("pointed");
+  }, true);
 
-const blank = (text) => text.trim() === "";
-const isBoard = (text) => !OFFER.test(text) && (BANNER.test(text) || BOARD_NUMBER.test(text.slice(38, 41)));
-
-// The rows that make the question at the cursor's row: the rows about it
-// (four above, two below) not parted from it by two blank rows nor by the
-// board; of those, each group of rows with no blank between them that names
-// a choice or holds the cursor, whole, but for a paragraph of four rows or
-// more (a help page's text), of which only the rows that name a choice.
-// Every question of both programs is laid out so: the dialog area under the
-// board, the title's two offers, the menu's two rows, a help page's last
-// rows. Without a cursor, the last rows written; on the page's own end
-// screen, all.
-export function questionRows(texts, cursorRow) {
-  if (screenEl.dataset.state === "ended") return texts.flatMap((t, i) => (blank(t) ? [] : [i + 1]));
-  let anchor = cursorRow;
-  if (!anchor) {
-    anchor = texts.findLastIndex((t) => !blank(t)) + 1;
-    if (!anchor) return [];
+  const lineCells = [];
+  for (let r = 1; r <= ROWS; ++r) {
+    const line = doc.createElement("div");
+    line.setAttribute("role", "row");
+    const cell = doc.createElement("div");
+    cell.setAttribute("role", "cell");
+    line.appendChild(cell);
+    linesEl.appendChild(line);
+    lineCells.push(cell);
   }
-  const taken = new Set([anchor]);
-  for (const step of [-1, 1]) {
-    let gap = 0;
-    for (let r = anchor + step; r >= 1 && r <= ROWS && Math.abs(r - anchor) <= (step < 0 ? 4 : 2); r += step) {
-      const text = texts[r - 1];
-      if (blank(text)) {
-        if (++gap === 2) break;
-        continue;
-      }
-      if (isBoard(text)) break;
-      gap = 0;
-      taken.add(r);
-    }
+
+  // The keys a tap on a button types, kept here rather than on the button.
+  const tapped = new WeakMap();
+  const onTap = (event) => {
+    const button = event.target.closest && event.target.closest("button");
+    if (!button || !tapped.has(button)) return;
+    event.stopPropagation();
+    for (const key of tapped.get(button)) typeKey(key);
+  };
+  // The focus stays with the key element, and the system keyboard down.
+  for (const el of [copyEl, answersEl]) {
+    el.addEventListener("mousedown", (event) => event.target.closest("button") && event.preventDefault());
+    el.addEventListener("click", onTap);
   }
-  const text = (r) => texts[r - 1];
-  const inText = (r) => r >= 1 && r <= ROWS && !blank(text(r)) && !isBoard(text(r));
-  const rows = [];
-  for (const r of [...taken].sort((a, b) => a - b)) {
-    if (r === anchor && blank(text(r))) {
-      rows.push(r);
-      continue;
-    }
-    // The group of rows r belongs to, on the whole screen.
-    let first = r, last = r;
-    while (inText(first - 1)) --first;
-    while (inText(last + 1)) ++last;
-    const members = [];
-    for (let g = first; g <= last; ++g) members.push(g);
-    const asks = (g) => g === cursorRow || OFFER.test(text(g));
-    if (!members.some(asks)) continue;
-    if (last - first + 1 < 4 || asks(r)) rows.push(r);
-  }
-  return rows;
-}
+  const button = (label, keys, name) => {
+    const b = doc.createElement("button");
+    b.type = "button";
+    b.tabIndex = -1;  // Tab goes from the key element to the page's toggle, as before
+    b.textContent = label;
+    if (name) b.setAttribute("aria-label", name);
+    if (keys.length) tapped.set(b, keys);
+    else b.disabled = true;
+    return b;
+  };
 
-const squeeze = (text) => text.replace(/\s+/g, " ").trim();
-// What is said leaves out the box drawing (frames, lines, matches).
-const spoken = (text) => squeeze(text.replace(/[\u2500-\u257f]+/g, " "));
+  let meaning = null;  // the meaning last described
+  let fresh = false;  // described since the last wait for a key
+  let said = null;  // the meaning last said
+  let lastSaid = "";
+  let answerAt = null;  // where a typed answer goes: { row, column }, from the meaning
+  let shown = [];  // the rows as the lines show them
 
-let shown = [];  // the rows' texts as the lines show them
-let cursorAt = null;  // { row, column } or null when hidden
-let heard = null;  // the screen when the last key was awaited
-let question = "";  // the question last announced, and where its answer begins
-let answerColumn = 0;
-let lastSaid = "";
-
-function cursorOf() {
-  const at = screenEl.dataset.cursor;
-  if (!at || at === "hidden") return null;
-  const [row, column] = at.split(" ").map(Number);
-  return { row, column };
-}
-
-// After each frame: the lines and the readable copy follow the screen.
-export function screenChanged() {
-  const texts = screenRows().map((e) => e.textContent);
-  for (let i = 0; i < ROWS; ++i) {
-    if (texts[i] !== shown[i]) lineCells[i].textContent = texts[i].trimEnd();
-  }
-  shown = texts;
-  cursorAt = cursorOf();
-  drawCopy(texts);
-}
-
-function drawCopy(texts) {
-  // The cursor on the board or its banner: an animation under way, not a
-  // question. The copy stays as it was.
-  if (cursorAt && isBoard(texts[cursorAt.row - 1])) return;
-  const lines = [];
-  for (const r of questionRows(texts, cursorAt && cursorAt.row)) {
-    const line = document.createElement("div");
-    if (cursorAt && r === cursorAt.row) {
-      const text = texts[r - 1];
-      const caret = document.createElement("span");
-      caret.className = "caret";
-      caret.textContent = " ";
-      line.append(squeeze(text.slice(0, cursorAt.column - 1)), caret, squeeze(text.slice(cursorAt.column - 1)));
-      if (blank(text)) continue;
-    } else {
-      line.textContent = squeeze(texts[r - 1]);
-    }
-    lines.push(line);
-  }
-  copyEl.replaceChildren(...lines);
-}
-
-function questionText(texts) {
-  return questionRows(texts, cursorAt && cursorAt.row).map((r) => spoken(texts[r - 1])).filter(Boolean).join(" ");
-}
-
-function say(text) {
-  // The same words again are announced too: a refused answer asks again.
-  if (text === lastSaid) text += "\u00a0";
-  lastSaid = text;
-  saidEl.textContent = text;
-}
-
-// The program waits for a key: what changed since the last wait is said,
-// then the question; an answer being typed is said alone.
-export function keyAwaited() {
-  const texts = shown;
-  const asked = questionText(texts);
-  keysEl.setAttribute("aria-label", asked || document.title);
-  const before = heard || texts.map(() => "");
-  heard = texts;
-  const changed = [];
-  for (let i = 0; i < ROWS; ++i) if (texts[i] !== before[i]) changed.push(i + 1);
-  const cursorRow = cursorAt && cursorAt.row;
-  if (changed.length === 1 && changed[0] === cursorRow && asked !== "" && question !== "" && answerColumn) {
-    const row = texts[cursorRow - 1], was = before[cursorRow - 1];
-    if (row.slice(0, answerColumn - 1) === was.slice(0, answerColumn - 1)) {
-      const answer = spoken(row.slice(answerColumn - 1));
-      say(answer || asked);
+  // Draws the view when what it shows has changed: the meaning, the answer
+  // typed so far, the page's own end screen. A frame of an animation changes
+  // none of them.
+  let drawn = null;
+  function draw() {
+    const ended = screen.state() === "ended";
+    const answer = ended ? null : typedAnswer();
+    if (drawn && drawn.meaning === meaning && drawn.answer === answer && drawn.ended === ended) return;
+    drawn = { meaning, answer, ended };
+    if (ended) {
+      // The page's own end screen: its rows, as the page wrote them.
+      const texts = screen.texts().map((t) => t.trim()).filter(Boolean);
+      copyEl.replaceChildren(...texts.map((t) => paragraph(t)));
+      answersEl.replaceChildren();
       return;
     }
+    const view = viewOf(meaning);
+    const parts = [];
+    // Beside a board its heading (the variant) comes last: the numbers first,
+    // where a short side has room for little.
+    const board = view.numbers.length > 0 || view.rows.length > 0;
+    if (view.heading && !board) parts.push(paragraph(view.heading, "heading"));
+    if (view.refusal) parts.push(paragraph(view.refusal, "refusal"));
+    if (view.move) parts.push(paragraph(view.move, "move"));
+    for (const line of view.lines) parts.push(paragraph(line));
+    if (view.numbers.length) parts.push(numberList(view.numbers));
+    if (view.rows.length) parts.push(positionTable(view));
+    for (const line of view.verdict) parts.push(paragraph(line));
+    for (const asked of view.asked) parts.push(questionLine(asked));
+    if (view.heading && board) parts.push(paragraph(view.heading));
+    copyEl.replaceChildren(...parts);
+    answersEl.replaceChildren(...view.answers.map((a) => button(a.label, a.keys)));
   }
-  if (changed.length === 0) {
-    say(asked);
-    return;
-  }
-  const own = new Set(questionRows(texts, cursorRow));
-  // The banner only repeats the game's name each time the board is drawn.
-  const news = changed.filter((r) => !own.has(r) && !BANNER.test(texts[r - 1]));
-  question = asked;
-  answerColumn = cursorAt ? cursorAt.column : 0;
-  say(sentences(news, texts, asked));
-}
 
-// The changed rows as sentences: the rows of one paragraph (rows next to each
-// other, a help page's wrapped text) joined by a space, a stop only where a
-// row ends without one. Each board row is a position of its own.
-const ENDS_SENTENCE = /[.!?;:,·…]$/;
-function sentences(news, texts, asked) {
-  const parts = [];
-  let previous = 0;
-  for (const r of news) {
-    const text = spoken(texts[r - 1]);
-    if (text === "") continue;
-    if (parts.length && r === previous + 1 && !isBoard(texts[r - 1]) && !isBoard(texts[previous - 1])) {
-      parts[parts.length - 1] += " " + text;
-    } else {
-      parts.push(text);
+  function paragraph(text, className) {
+    const p = doc.createElement("p");
+    p.textContent = text;
+    if (className) p.className = className;
+    return p;
+  }
+
+  // The board's numbers in its order: a button each, and beside each its
+  // analysis in words once asked for.
+  function numberList(numbers) {
+    const analysed = numbers.some((n) => n.words);
+    const list = doc.createElement("ul");
+    list.className = analysed ? "entries" : "numbers";
+    list.setAttribute("aria-label", analysed ? "Η ανάλυση" : "Οι αριθμοί");
+    for (const n of numbers) {
+      const item = doc.createElement("li");
+      const b = button(n.label, n.keys);
+      if (n.chosen) b.setAttribute("aria-current", "true");
+      item.appendChild(b);
+      if (analysed) {
+        const words = doc.createElement("span");
+        words.className = "words";
+        words.textContent = n.words;
+        item.appendChild(words);
+      }
+      list.appendChild(item);
     }
-    previous = r;
+    return list;
   }
-  if (asked) parts.push(asked);
-  return parts.map((p, i) => (i === parts.length - 1 || ENDS_SENTENCE.test(p) ? p : p + ".")).join(" ");
-}
 
-// Whether the page has the keys is shown around the screen, as a focused
-// field would be, but not after a tap or a click: the text area would match
-// :focus-visible then too, being a field that takes typing. A touch-only
-// device starts as if tapped.
-const rootEl = document.documentElement;
-rootEl.classList.toggle("pointed", matchMedia("(hover: none) and (pointer: coarse)").matches);
-document.addEventListener("pointerdown", () => rootEl.classList.add("pointed"), true);
-document.addEventListener("keydown", (event) => {
-  if (!event.isComposing && event.keyCode !== 229) rootEl.classList.remove("pointed");
-}, true);
+  // A row of the question; on the input's row, the answer typed so far and
+  // the caret after it.
+  function questionLine(asked) {
+    const p = paragraph(asked.text, "heading");
+    const answer = answerAt && asked.row === answerAt.row ? typedAnswer() : null;
+    if (answer !== null) {
+      const caret = doc.createElement("span");
+      caret.className = "caret";
+      caret.textContent = " ";
+      p.append(` ${answer}`, caret);
+    }
+    return p;
+  }
+
+  // kestrima.prg's position: each row's position, value, binary digits and
+  // analysis, and the exclusive or under them.
+  function positionTable(view) {
+    const el = doc.createElement("table");
+    const head = el.createTHead().insertRow();
+    for (const [text, name] of [["Σειρά"], ["Αριθμός"], ["Δυαδικά", `Δυαδικά: ${view.weights.join(", ")}`], [""]]) {
+      const th = doc.createElement("th");
+      th.textContent = text;
+      if (name) th.setAttribute("aria-label", name);
+      head.appendChild(th);
+    }
+    const body = el.createTBody();
+    const row = (first, value, bits, arrow) => {
+      const tr = body.insertRow();
+      tr.insertCell().append(first);
+      tr.insertCell().textContent = String(value);
+      const digits = tr.insertCell();
+      digits.className = "bits";
+      digits.textContent = bits.join("");
+      tr.insertCell().textContent = arrow;
+      return tr;
+    };
+    for (const r of view.rows) row(button(String(r.position), r.keys, `σειρά ${r.position}`), r.value, r.bits, r.arrow);
+    if (view.xor) row("XOR", view.xor.value, view.xor.bits, "").className = "xor";
+    return el;
+  }
+
+  // The answer typed since the question was stated: the row of the
+  // meaning's input place, from there to the cursor.
+  function typedAnswer() {
+    const at = screen.cursorAt();
+    if (!answerAt || !at || at.row !== answerAt.row || at.column < answerAt.column) return null;
+    return screen.texts()[at.row - 1].slice(answerAt.column - 1, at.column - 1).trim();
+  }
+
+  // A row's text for the tree: the box drawing left to the eye.
+  function fillLine(cell, text) {
+    const parts = [];
+    let run = "", boxed = false;
+    const flush = () => {
+      if (!run) return;
+      if (boxed) {
+        const hidden = doc.createElement("span");
+        hidden.setAttribute("aria-hidden", "true");
+        hidden.textContent = run;
+        parts.push(hidden);
+      } else {
+        parts.push(run);
+      }
+      run = "";
+    };
+    for (const ch of text) {
+      const box = isBoxDrawing(ch.codePointAt(0));
+      if (box !== boxed) {
+        flush();
+        boxed = box;
+      }
+      run += ch;
+    }
+    flush();
+    cell.replaceChildren(...parts);
+  }
+
+  function say(text) {
+    // The same words again are announced too: a refused answer asks again.
+    if (text === lastSaid) text += "\u00a0";
+    lastSaid = text;
+    saidEl.textContent = text;
+  }
+
+  return {
+    describe(next) {
+      // The same meaning again (a wait within the same question) is nothing new.
+      const same = meaning !== null && JSON.stringify(next) === JSON.stringify(meaning);
+      meaning = next;
+      answerAt = viewOf(next).answerAt;
+      fresh = fresh || !same;
+      draw();
+      // A meaning stated with no key awaited (the computer's move) is said as it comes.
+      if (next.entry === ENTRY.NONE && fresh) {
+        fresh = false;
+        say(spokenOf(next, said));
+        said = next;
+      }
+    },
+    screenChanged() {
+      const texts = screen.texts();
+      for (let i = 0; i < ROWS; ++i) if (texts[i] !== shown[i]) fillLine(lineCells[i], texts[i].trimEnd());
+      shown = texts;
+      if (screen.state() === "ended") {
+        meaning = null;
+        answerAt = null;
+      }
+      draw();
+    },
+    keyAwaited() {
+      if (screen.state() === "ended") {
+        const text = screen.texts().map((t) => t.trim()).filter(Boolean).join(" ");
+        keysEl.setAttribute("aria-label", text);
+        say(text);
+        said = null;
+        return;
+      }
+      const question = nameOf(meaning);
+      keysEl.setAttribute("aria-label", question || doc.title);
+      if (fresh) {
+        fresh = false;
+        say(spokenOf(meaning, said));
+        said = meaning;
+        return;
+      }
+      // The same question: the answer typed so far alone, or the question again.
+      const answer = typedAnswer();
+      say(answer || question);
+    },
+    flash: () => screen.flash(),
+  };
+}

@@ -17,8 +17,15 @@ test("the computer's blinking C shows in both phases while nothing else on the s
   await answerSetup(page, { variant: "x", numbers: [2, 3] });
   await type(page, "1");
   await showsNumberQuestion(page);
+  // The result's beep flashes the frame: the shots begin once it is dark again.
+  await page.evaluate(() => {
+    const screen = document.getElementById("screen");
+    new MutationObserver(() => { window.flashed ||= screen.classList.contains("flash"); })
+      .observe(screen, { attributes: true, attributeFilter: ["class"] });
+  });
   await type(page, "3\r1\r");
   await shows(page, { 21: "Λυπούμαι. Δεν προσέξατε πολύ.", 22: "Πατήστε ένα κουμπί για συνέχιση." }, { timeout: 9000 });
+  await page.waitForFunction(() => window.flashed && !document.getElementById("screen").classList.contains("flash"));
   assert.equal((await state(page)).cursor, "hidden", "only the mark can blink");
 
   const screen = await page.$("#screen");

@@ -79,7 +79,7 @@ test("opened from a file, the page says it must be served over HTTP, and how", a
   await page.goto(pathToFileURL(join(SITE, "index.html")).href);
   const notice = await page.$eval("#from-file", (e) => ({ shown: e.checkVisibility(), text: e.textContent }));
   assert.ok(notice.shown);
-  assert.match(notice.text, /διακομιστή HTTP.*make web/s);
+  assert.match(notice.text, /από αρχείο.*https?:\/\//s);
   assert.equal((await state(page)).state, "ended");
   await page.close();
 });
@@ -90,6 +90,6 @@ test("without JavaScript the page says it needs it", async () => {
   await page.goto(env.url);
   const text = await page.evaluate(() => document.body.innerText);
   assert.match(text, /χρειάζεται JavaScript/);
-  assert.doesNotMatch(text, /διακομιστή HTTP/);
+  assert.doesNotMatch(text, /δεν παίζεται από αρχείο/);
   await page.close();
 });

@@ -7,7 +7,7 @@ import { after, before, test } from "node:test";
 
 import { openGame, rows, sendKey, startBrowser, type } from "./harness.mjs";
 import {
-  answerSetup, goToSetup, shows, showsReplacementQuestion, showsWhoMovesFirst, showsHelpPage, showsMenu, showsNumberQuestion, showsTitle, showsVariantQuestion,
+  answerSetup, goToSetup, shows, showsReplacementQuestion, showsReplayQuestion, showsWhoMovesFirst, showsHelpPage, showsMenu, showsNumberQuestion, showsTitle, showsVariantQuestion,
 } from "./driver.mjs";
 
 let env;
@@ -16,63 +16,82 @@ after(async () => { await env.close(); });
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-// The copy's lines as shown, once they read as expected (it follows the screen).
-async function showsCopy(page, expected) {
+// The view's texts as shown, once they read as expected (it follows the
+// meaning): each paragraph, list item and table row, and the answers' buttons.
+const viewTexts = () => {
+  const parts = [...document.getElementById("copy").querySelectorAll(":scope > p, li, tr")];
+  return JSON.stringify({
+    view: parts.map((e) => (e.localName === "p" ? e.textContent : [...e.children].map((c) => c.textContent).join(" "))
+      .trim().split(/\s+/).join(" ")),
+    answers: [...document.querySelectorAll("#answers button")].map((e) => e.textContent),
+  });
+};
+async function showsView(page, expected) {
   try {
-    await page.waitForFunction(
-      (want) => JSON.stringify([...document.getElementById("copy").children].map((e) => e.textContent.trim())) === want,
-      { timeout: 5000 },
-      JSON.stringify(expected),
-    );
+    await page.waitForFunction((want, f) => new Function(`return (${f})`)()() === want, { timeout: 5000 },
+                               JSON.stringify(expected), viewTexts.toString());
   } catch {
-    const shown = await page.$eval("#copy", (e) => [...e.children].map((c) => c.textContent.trim()));
-    assert.deepEqual(shown, expected);
+    assert.deepEqual(JSON.parse(await page.evaluate(viewTexts)), expected);
   }
-  const sizes = await page.$$eval("#copy > div", (lines) => lines.map((e) => parseFloat(getComputedStyle(e).fontSize)));
-  for (const size of sizes) assert.ok(size >= 16, `the copy at ${size} px`);
+  const sizes = await page.$$eval("#copy *", (es) => es.map((e) => parseFloat(getComputedStyle(e).fontSize)));
+  for (const size of sizes) assert.ok(size >= 18, `the view at ${size} px`);
 }
 
-const NUMBER_QUESTION = "Δώστε τον αριθμό που θέλετε να αντικαταστήσετε ?";
+const NUMBER_QUESTION = "Δώστε τον αριθμό που θέλετε να αντικαταστήσετε";
+const HEADER_K = "Ο παίκτης που θα παίξει τελευταίος ΚΕΡΔΙΖΕΙ";
 
-test("the readable copy: the cursor's row with the answer typed so far, and the rows of its question", async () => {
+test("the view at each screen: its texts, the question's rows with the answer typed so far, the answers as buttons", async () => {
   const { page, errors } = await openGame(env, { viewport: PHONE });
   await showsTitle(page);
-  await showsCopy(page, ["Για οδηγίες πατήστε <ENTER>.", "Για είσοδο στο παιχνίδι πατήστε άλλο κουμπί."]);
-  // A help page's text runs down to its offer: only the offer.
+  await showsView(page, { view: ["ΖΕΡΒΟΚΑΝΤ", "Για οδηγίες πατήστε <ENTER>.", "Για είσοδο στο παιχνίδι πατήστε άλλο κουμπί."],
+                          answers: ["οδηγίες", "είσοδος στο παιχνίδι"] });
+  // A help page: its text in paragraphs, wrapped rows joined.
   await type(page, "\r");
   await showsHelpPage(page, 1);
-  await showsCopy(page, ["Για την επόμενη σελίδα πατήστε ένα κουμπί."]);
-  await type(page, " ");
-  await showsHelpPage(page, 2);
-  await showsCopy(page, ["Για την προηγούμενη σελίδα πατήστε -", "Για την επόμενη σελίδα πατήστε άλλο κουμπί."]);
-  await type(page, "  ");
-  await showsHelpPage(page, 4);
-  await type(page, " ");
+  const help = JSON.parse(await page.evaluate(viewTexts)).view;
+  assert.deepEqual(help.slice(0, 3), ["1/4", "Σελίδα 1/4", "ΠΕΡΙΓΡΑΦΗ ΤΟΥ ΠΑΙΧΝΙΔΙΟΥ"]);
+  assert.ok(help.includes("Το παιχνίδι συνεχίζεται ώσπου να γίνουν μηδέν όλοι οι αριθμοί της συλλογής. Ο παίκτης που " +
+                          "παίζει τελευταίος, δηλαδή εκείνος που κάνει μηδέν τον τελευταίο αριθμό που απέμεινε, στη μία " +
+                          "παραλλαγή χάνει και στην άλλη κερδίζει."), help.join("\n"));
+  await type(page, "    ");
   await showsMenu(page);
-  // The Ctrl+Break notice above lies apart.
   await type(page, "12");
-  await showsCopy(page, ["Πατήστε ΕΝΤΕΡ για το παιχνίδι", "ή 1 ΕΝΤΕΡ για το πρόγραμμα ανάλυσης οποιασδήποτε θέσης ? 12"]);
+  await showsView(page, {
+    view: ["Για τερματισμό του προγράμματος οποιαδήποτε στιγμή πατήστε Ctrl + Break και μετά οποιοδήποτε κουμπί.",
+           "Πατήστε ΕΝΤΕΡ για το παιχνίδι", "ή 1 ΕΝΤΕΡ για το πρόγραμμα ανάλυσης οποιασδήποτε θέσης 12"],
+    answers: ["το παιχνίδι", "1 · το πρόγραμμα ανάλυσης"],
+  });
   await type(page, "\b\b\r");
   await showsVariantQuestion(page);
-  await showsCopy(page, ["Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό:", "ΝΑ ΧΑΝΕΙ, πατήστε 1",
-                         "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2"]);
-  // The board of 18 numbers reaches the banner's row 20, just above the dialog.
-  const numbers = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18];
-  await answerSetup(page, { variant: "k", numbers });
+  await showsView(page, { view: ["Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό:", "ΝΑ ΧΑΝΕΙ, πατήστε 1",
+                                 "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2"], answers: ["1 · ΝΑ ΧΑΝΕΙ", "2 · ΝΑ ΚΕΡΔΙΖΕΙ"] });
+  // A refused key is said in words on the view too.
+  await type(page, "7");
+  await page.waitForFunction(() => document.querySelector("#copy .refusal") !== null);
+  await type(page, "2");
+  await type(page, "3");
+  await type(page, "3\r");
+  await type(page, "2");
+  for (const n of [3, 4, 5]) await type(page, `${n}\r`);
   await type(page, "1");
   await showsNumberQuestion(page);
-  await showsCopy(page, [NUMBER_QUESTION, "Αν θέλετε ανάλυση δώστε Α", "Αν θέλετε νέο παιχνίδι δώστε Ν"]);
+  await showsView(page, { view: ["3", "4", "5", NUMBER_QUESTION, "Αν θέλετε ανάλυση δώστε Α", "Αν θέλετε νέο παιχνίδι δώστε Ν", HEADER_K],
+                          answers: ["Α · ανάλυση", "Ν · νέο παιχνίδι"] });
+  // The analysis: each number's in arrows and in words.
   await type(page, "A\r");
   await showsNumberQuestion(page, false);
-  await showsCopy(page, [NUMBER_QUESTION, "Αν θέλετε νέο παιχνίδι δώστε Ν"]);
+  await showsView(page, { view: ["1 ← 3 το 3 κερδίζει αν γίνει 1", "4 → 6 το 4 θα χρειαζόταν να γίνει 6",
+                                 "5 → 7 το 5 θα χρειαζόταν να γίνει 7", NUMBER_QUESTION, "Αν θέλετε νέο παιχνίδι δώστε Ν", HEADER_K],
+                          answers: ["Ν · νέο παιχνίδι"] });
   await sendKey(page, "Ν");
   await type(page, "\r");
-  await shows(page, { 21: "Αν θέλετε ν'αρχίσομε από την ίδια αφετηρία πατήστε 1" });
-  await showsCopy(page, ["Αν θέλετε ν'αρχίσομε από την ίδια αφετηρία πατήστε 1", "Για νέα αφετηρία πατήστε 2"]);
+  await showsReplayQuestion(page);
+  await showsView(page, { view: ["Αν θέλετε ν'αρχίσομε από την ίδια αφετηρία πατήστε 1", "Για νέα αφετηρία πατήστε 2"],
+                          answers: ["1 · ίδια αφετηρία", "2 · νέα αφετηρία"] });
   assert.deepEqual(errors, []);
 });
 
-test("the readable copy in the analyser: its result with the choice that follows, and the end screen", async () => {
+test("the view in the analyser: the position's rows in binary with the exclusive or, the verdict, and the end screen", async () => {
   const { page: p, errors } = await openGame(env, { viewport: PHONE });
   await showsTitle(p);
   await type(p, " ");
@@ -80,19 +99,14 @@ test("the readable copy in the analyser: its result with the choice that follows
   await type(p, "1\r");
   await showsVariantQuestion(p);
   await type(p, "2");
-  await showsCopy(p, ["Πόσους αριθμούς έχει η θέση που θέλετε να αναλύσετε;", "Από 1 μέχρι 18?"]);
   await type(p, "3\r3\r4\r5\r");
-  await showsCopy(p, [
-    "Το XOR δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ.",
-    "Κερδίζουν τα <- (αφήνουν XOR 0). Το -> δείχνει την τιμή που θα χρειαζόταν.",
-    "Για άλλη θέση πατήστε 1, για τέλος πατήστε 2, για αλλαγή ενός αριθμού πατήστε 3",
-  ]);
-  await type(p, "3");
-  await showsCopy(p, ["Ποιον αριθμό θέλετε να αλλάξετε; Δώστε τη σειρά του, από πάνω προς τα κάτω.", "Σειρά ( Από 1 μέχρι 3 ) ?"]);
-  await type(p, "1\r");
-  await showsCopy(p, ["Ο αριθμός της σειράς 1 είναι τώρα 3", "Νέα τιμή ( Από 0 μέχρι 99 ) ?"]);
-  await type(p, "0\r2");
-  await showsCopy(p, ["Το πρόγραμμα τελείωσε.", "Πατήστε οποιοδήποτε κουμπί για να ξεκινήσει ξανά."]);
+  await shows(p, { 21: "Το XOR δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ." });
+  const { view } = JSON.parse(await p.evaluate(viewTexts));
+  assert.deepEqual(view.slice(0, 5), ["Σειρά Αριθμός Δυαδικά", "1 3 0000011 1 ← 3", "2 4 0000100 4 → 6", "3 5 0000101 5 → 7",
+                                      "XOR 2 0000010"], view.join("\n"));
+  assert.ok(view.includes("Το XOR δεν είναι 0: ο παίκτης που έχει σειρά ΚΕΡΔΙΖΕΙ."), view.join("\n"));
+  await type(p, "2");
+  await showsView(p, { view: ["Το πρόγραμμα τελείωσε.", "Πατήστε οποιοδήποτε κουμπί για να ξεκινήσει ξανά."], answers: [] });
   assert.deepEqual(errors, []);
 });
 
@@ -122,28 +136,34 @@ async function heard(page) {
 }
 
 const spoken = (...lines) => lines.map((l) => l.replace(/\s+/g, " ").trim()).join(" ");
+// A row as the tree has it: its box drawing hidden.
+const treeRow = (row) => [...row.trimEnd()].filter((ch) => ch < "\u2500" || ch > "\u257f").join("");
 
-// After a step: the rows read as the screen's, one line each; the question
-// awaited is said and names the focused key element.
-async function asks(page, question) {
-  // The question is said when the program has come to wait for its key.
-  await page.waitForFunction((q) => document.getElementById("said").textContent.includes(q), { timeout: 9000 }, question)
+// After a step: the rows read as the screen's, one line each, box drawing
+// aside; what is said once the program waits holds `words`, and the focused
+// key element is named `name`.
+async function asks(page, words, name = words) {
+  await page.waitForFunction((w, n) => document.getElementById("said").textContent.includes(w) &&
+                             document.getElementById("keys").getAttribute("aria-label") === n, { timeout: 9000 }, words, name)
     .catch(() => {});
   const { lines, said, focused } = await heard(page);
-  assert.deepEqual(lines, (await rows(page)).map((r) => r.trimEnd()), "the rows as lines");
-  assert.ok(said.includes(question), `said "${said}", not "${question}"`);
-  assert.deepEqual(focused, { role: "textbox", name: question });
+  assert.deepEqual(lines, (await rows(page)).map(treeRow), "the rows as lines");
+  assert.ok(said.includes(words), `said "${said}", not "${words}"`);
+  assert.deepEqual(focused, { role: "textbox", name });
   return said;
 }
 
-test("a screen reader: 25 rows of one line each, and a game's every question said and naming the focused key element", async () => {
+test("a screen reader: 25 rows of one line each, and a game followed in words: each question, the numbers, the moves, the analysis, the result", async () => {
   const { page, errors } = await openGame(env);
   await showsTitle(page);
-  const title = await asks(page, spoken("Για οδηγίες πατήστε <ENTER>.", "Για είσοδο στο παιχνίδι πατήστε άλλο κουμπί."));
-  // The name once: the box's frames and the banner under it are not said.
-  assert.match(title, /^ΖΕΡΒΟΚΑΝΤ\. Για οδηγίες/);
+  const title = spoken("Για οδηγίες πατήστε <ENTER>.", "Για είσοδο στο παιχνίδι πατήστε άλλο κουμπί.");
+  // The name once: the box's frames are not said.
+  assert.equal(await asks(page, title), `ΖΕΡΒΟΚΑΝΤ. ${title}`);
   assert.equal((await heard(page)).lines.length, 25);
-  // Tab and Shift+Tab move the focus, out of the screen and back.
+  // Tab and Shift+Tab move the focus, out of the screen to the view (to
+  // scroll it), to the toggle, and back.
+  await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "copy");
   await page.keyboard.press("Tab");
   assert.equal(await page.evaluate(() => document.activeElement.id), "pad-toggle");
   // The focused toggle takes its Enter: the pad shows, the title stays.
@@ -154,50 +174,53 @@ test("a screen reader: 25 rows of one line each, and a game's every question sai
   await showsTitle(page);
   await page.keyboard.down("Shift");
   await page.keyboard.press("Tab");
+  await page.keyboard.press("Tab");
   await page.keyboard.up("Shift");
   assert.equal(await page.evaluate(() => document.activeElement.id), "keys");
 
-  await type(page, " ");
-  await showsMenu(page);
-  await asks(page, spoken("Πατήστε ΕΝΤΕΡ για το παιχνίδι", "ή 1 ΕΝΤΕΡ για το πρόγραμμα ανάλυσης οποιασδήποτε θέσης ?"));
-  await type(page, "\r");
-  await showsVariantQuestion(page);
-  await asks(page, spoken("Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό:", "ΝΑ ΧΑΝΕΙ,    πατήστε 1",
-                          "ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2"));
-  // A refused answer: the question is said again.
-  await type(page, "7");
-  await page.waitForFunction(() => document.getElementById("said").textContent.endsWith("\u00a0"));
-  await type(page, "2");
-  await asks(page, spoken("Για χαμηλή στάθμη, πατήστε 1", "Για μεσαία, πατήστε 2", "Για υψηλή, πατήστε 3"));
-  await type(page, "3");
-  await asks(page, spoken("Πόσους αριθμούς θέλετε να περιέχει η συλλογή αφετηρίας;", "Από 2 μέχρι 18?"));
-  // Each key of an answer: the answer so far is said alone.
-  await type(page, "2");
-  await page.waitForFunction(() => document.getElementById("said").textContent === "2");
-  await type(page, "\r2");
-  await asks(page, "Αριθμός 1 ( Από 0 μέχρι 99 ) ?");
-  await type(page, "1\r2\r");
-  await showsWhoMovesFirst(page);
-  await asks(page, spoken("Για να παίξει πρώτος ο παίκτης πατήστε 1", "Αλλιώς πατήστε 2"));
-  await type(page, "1");
-  await showsNumberQuestion(page);
-  const board = await asks(page, spoken("Δώστε τον αριθμό που θέλετε να αντικαταστήσετε ?", "Αν θέλετε    ανάλυση   δώστε Α",
-                                        "Αν θέλετε νέο παιχνίδι δώστε Ν"));
-  assert.doesNotMatch(board, /ΖΕΡΒΟΚΑΝΤ/, "the board's banner is not said");
-  // The analysis is said before the question.
-  await type(page, "A\r");
-  await showsNumberQuestion(page, false);
-  const analysis = await asks(page, spoken("Δώστε τον αριθμό που θέλετε να αντικαταστήσετε ?", "Αν θέλετε νέο παιχνίδι δώστε Ν"));
-  assert.match(analysis, /^Ανάλυση: 1 -> 2\. ΕΠΙΤΡΕΠΤΕΣ ΚΙΝΗΣΕΙΣ 1 <- 2 ΑΠΑΓΟΡΕΥΜΕΝΕΣ ΚΙΝΗΣΕΙΣ\. /);
-  await type(page, "2\r");
-  await showsReplacementQuestion(page, 2);
-  await asks(page, spoken("Δώστε τον αριθμό, ο οποίος αντικαθιστά τον 2 και που πρέπει να είναι", "από 0 μέχρι και 1 ?"));
-  // The computer's move and the result, said once the result waits for its key.
+  // Each step: what is said (the question's rows as sentences) and the key element's name.
+  const steps = [
+    [" ", "Για τερματισμό του προγράμματος οποιαδήποτε στιγμή πατήστε Ctrl + Break και μετά οποιοδήποτε κουμπί. " +
+          "Πατήστε ΕΝΤΕΡ για το παιχνίδι ή 1 ΕΝΤΕΡ για το πρόγραμμα ανάλυσης οποιασδήποτε θέσης.",
+     "Πατήστε ΕΝΤΕΡ για το παιχνίδι ή 1 ΕΝΤΕΡ για το πρόγραμμα ανάλυσης οποιασδήποτε θέσης"],
+    ["\r", "Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό: ΝΑ ΧΑΝΕΙ, πατήστε 1. ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2.",
+     "Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό: ΝΑ ΧΑΝΕΙ, πατήστε 1 ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2"],
+    // A refused answer: why, and the question again.
+    ["7", "Το 7 δεν είναι μία από τις απαντήσεις. Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό: " +
+          "ΝΑ ΧΑΝΕΙ, πατήστε 1. ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2.",
+     "Αν θέλετε, ο παίκτης που θα αντικαταστήσει τον τελευταίο αριθμό: ΝΑ ΧΑΝΕΙ, πατήστε 1 ΝΑ ΚΕΡΔΙΖΕΙ, πατήστε 2"],
+    ["2", "Για χαμηλή στάθμη, πατήστε 1. Για μεσαία, πατήστε 2. Για υψηλή, πατήστε 3.",
+     "Για χαμηλή στάθμη, πατήστε 1 Για μεσαία, πατήστε 2 Για υψηλή, πατήστε 3"],
+    ["3", "Πόσους αριθμούς θέλετε να περιέχει η συλλογή αφετηρίας; Από 2 μέχρι 18.",
+     "Πόσους αριθμούς θέλετε να περιέχει η συλλογή αφετηρίας; Από 2 μέχρι 18"],
+    // Each key of an answer: the answer so far is said alone.
+    ["2", "2", "Πόσους αριθμούς θέλετε να περιέχει η συλλογή αφετηρίας; Από 2 μέχρι 18"],
+    ["\r2", "Αριθμός 1 ( Από 0 μέχρι 99 ).", "Αριθμός 1 ( Από 0 μέχρι 99 )"],
+    ["1\r2\r", "Ο παίκτης που θα παίξει τελευταίος ΚΕΡΔΙΖΕΙ. Οι αριθμοί: 1, 2. Για να παίξει πρώτος ο παίκτης πατήστε 1. Αλλιώς πατήστε 2.", "Για να παίξει πρώτος ο παίκτης πατήστε 1 Αλλιώς πατήστε 2"],
+    ["1", "Δώστε τον αριθμό που θέλετε να αντικαταστήσετε. Αν θέλετε ανάλυση δώστε Α. Αν θέλετε νέο παιχνίδι δώστε Ν.",
+     "Δώστε τον αριθμό που θέλετε να αντικαταστήσετε Αν θέλετε ανάλυση δώστε Α Αν θέλετε νέο παιχνίδι δώστε Ν"],
+    // The analysis is said in words before the question, the numbers not again.
+    ["A\r", "Ανάλυση: το 1 θα χρειαζόταν να γίνει 2· το 2 κερδίζει αν γίνει 1. " +
+             "Δώστε τον αριθμό που θέλετε να αντικαταστήσετε. Αν θέλετε νέο παιχνίδι δώστε Ν.",
+     "Δώστε τον αριθμό που θέλετε να αντικαταστήσετε Αν θέλετε νέο παιχνίδι δώστε Ν"],
+    ["2\r", "Αντικαθιστάτε το 2. Δώστε τον αριθμό, ο οποίος αντικαθιστά τον 2 και που πρέπει να είναι από 0 μέχρι και 1.",
+     "Δώστε τον αριθμό, ο οποίος αντικαθιστά τον 2 και που πρέπει να είναι από 0 μέχρι και 1"],
+  ];
+  for (const [keys, said, name] of steps) {
+    await type(page, keys);
+    assert.equal(await asks(page, said, name), said, `after "${keys}"`);
+  }
+  // The computer's move is said as it begins; the result once it waits for its key.
+  await page.evaluate(() => {
+    window.said = [];
+    const e = document.getElementById("said");
+    new MutationObserver(() => window.said.push(e.textContent)).observe(e, { childList: true, characterData: true, subtree: true });
+  });
   await type(page, "1\r");
-  const result = await asks(page, spoken("ΣΥΓΧΑΡΗΤΗΡΙΑ!!   Κερδίσατε.  Πλήθος κινήσεων που κάματε: 1",
-                                         "Πλήθος αναλύσεων που ζητήσατε: 1", "Πατήστε ένα κουμπί για συνέχιση."));
-  // Its row (either 1 may be taken): the old value, the mark, the new value.
-  assert.match(result, /(^|\. )1 C 0\. /, `the computer's move is said: "${result}"`);
+  await asks(page, "Πατήστε ένα κουμπί για συνέχιση.", "Πατήστε ένα κουμπί για συνέχιση.");
+  const saidAll = await page.evaluate(() => window.said);
+  assert.ok(saidAll.includes("Ο υπολογιστής αντικατέστησε το 1 με το 0."), saidAll.join("\n"));
+  assert.match(saidAll.at(-1), /^Κερδίσατε\. ΣΥΓΧΑΡΗΤΗΡΙΑ!! Κερδίσατε\. Πλήθος κινήσεων που κάματε: 1/);
   assert.deepEqual(errors, []);
 });
 
@@ -206,20 +229,22 @@ test("a help page is said as its paragraphs: wrapped rows joined, one stop where
   await showsTitle(page);
   await type(page, "\r");
   await showsHelpPage(page, 1);
-  const said = await asks(page, "Για την επόμενη σελίδα πατήστε ένα κουμπί.");
+  // No question in words: the key element is named by what the page offers.
+  const said = await asks(page, "Για την επόμενη σελίδα πατήστε ένα κουμπί.", "επόμενη σελίδα");
+  assert.ok(said.startsWith("Σελίδα 1 από 4. "), said);
   assert.ok(said.includes("Ξεκινά από μια συλλογή φυσικών αριθμών"), said);
   assert.ok(said.includes("από το μηδέν. Οι παίκτες παίζουν εναλλάξ."), said);
   assert.doesNotMatch(said, /\.\.|,\./);
   assert.deepEqual(errors, []);
 });
 
-test("during the slides the readable copy keeps the question: never the board nor its banner", async () => {
+test("during the computer's move the view shows it as it happens, never the board's banner", async () => {
   const { page, errors } = await openGame(env, { viewport: PHONE });
   await goToSetup(page);
   await answerSetup(page, { variant: "x", numbers: [2, 3] });
   await type(page, "1");
   await showsNumberQuestion(page);
-  // Every copy shown from the move on, and the rows the cursor passed.
+  // Every view shown from the move on, and the rows the cursor passed.
   await page.evaluate(() => {
     window.copies = [];
     window.cursorRows = new Set();
@@ -232,8 +257,8 @@ test("during the slides the readable copy keeps the question: never the board no
   await shows(page, { 21: "Λυπούμαι. Δεν προσέξατε πολύ." }, { timeout: 9000 });
   const { copies, cursorRows } = await page.evaluate(() => ({ copies: window.copies, cursorRows: [...window.cursorRows] }));
   assert.ok(cursorRows.includes("4"), `the cursor crossed the banner's row: ${cursorRows}`);
-  assert.ok(copies.length > 0);
-  for (const copy of copies) assert.doesNotMatch(copy, /ΖΕΡΒΟΚΑΝΤ|═/, `the copy showed "${copy}"`);
+  assert.ok(copies.some((c) => c.includes("Ο υπολογιστής: 2 → 0")), copies.join("\n"));
+  for (const copy of copies) assert.doesNotMatch(copy, /ΖΕΡΒΟΚΑΝΤ|═/, `the view showed "${copy}"`);
   assert.deepEqual(errors, []);
 });
 
@@ -251,7 +276,7 @@ test("the keyboard focus is shown around the screen, outside its cells, and not 
   assert.equal(await page.$eval("#screen", (e) => getComputedStyle(e).outlineColor), "rgb(255, 255, 85)");
   // The focus elsewhere: no ring.
   await page.keyboard.press("Tab");
-  assert.equal(await page.evaluate(() => document.activeElement.id), "pad-toggle");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "copy");
   assert.equal((await ring(page)).shown, false);
   await page.keyboard.down("Shift");
   await page.keyboard.press("Tab");

@@ -93,6 +93,8 @@ test("the shipped font draws every character of the title, the help pages and th
   assert.deepEqual(errors, []);
 });
 
+const apart = (a, b) => a.right <= b.left + 0.01 || b.right <= a.left + 0.01 || a.bottom <= b.top + 0.01 || b.bottom <= a.top + 0.01;
+
 test("whole-pixel cells scaled to the window at any size, keeping their shape, with no scroll bars", async () => {
   const sizes = [[1280, 720, 1], [800, 600, 1], [1920, 1080, 1], [640, 400, 1], [333, 777, 1], [1000, 700, 1.5],
                  [900, 500, 2], [1366, 768, 1.25], [390, 844, 3, "a phone"], [844, 390, 3, "a phone"]];
@@ -106,11 +108,15 @@ test("whole-pixel cells scaled to the window at any size, keeping their shape, w
       const s = document.getElementById("screen").getBoundingClientRect();
       const c = document.querySelector("#screen > [data-row] > span").getBoundingClientRect();
       const d = document.documentElement;
+      const box = (r) => ({ left: r.left, top: r.top, right: r.right, bottom: r.bottom });
       // Layout keeps positions in 1/64 of a CSS pixel and paints them snapped to device pixels.
       const round = (x) => (Math.abs(x * k - Math.round(x * k)) <= k / 64 ? Math.round(x * k) : x * k);
       return { sw: round(s.width), sh: round(s.height), cw: round(c.width), ch: round(c.height),
                left: round(s.left), top: round(s.top), scrollW: d.scrollWidth, scrollH: d.scrollHeight,
-               cssW: d.clientWidth, cssH: d.clientHeight, w: Math.floor(d.clientWidth * k), h: Math.floor(d.clientHeight * k) };
+               cssW: d.clientWidth, cssH: d.clientHeight, w: Math.floor(d.clientWidth * k), h: Math.floor(d.clientHeight * k),
+               side: parseFloat(getComputedStyle(document.body).getPropertyValue("--side-room")),
+               below: parseFloat(getComputedStyle(document.body).getPropertyValue("--below-room")),
+               screen: box(s), toggle: box(document.getElementById("pad-toggle").getBoundingClientRect()) };
     });
     const at = `${width}x${height} at ${deviceScaleFactor}${phone ? `, ${phone}` : ""}`;
     // The window as asked (a phone's layout viewport must not grow with the screen).
@@ -123,9 +129,18 @@ test("whole-pixel cells scaled to the window at any size, keeping their shape, w
     // The shape the font gives a cell (about 1:2), to the pixel.
     const shapeWidth = (m.ch / (2433 / 2048)) * (1233 / 2048);
     assert.ok(m.cw <= shapeWidth && m.cw > shapeWidth - 1, `${at}: the cell's shape ${m.cw}x${m.ch}`);
-    // As large as it can be: one more pixel of height would not fit.
-    const next = m.ch + 1;
-    assert.ok(25 * next > m.h || 80 * Math.floor((next / (2433 / 2048)) * (1233 / 2048)) > m.w, `${at}: not the largest`);
+    // As large as it can be beside or under the room the page keeps for its
+    // toggle (or pad), which covers no cell.
+    const widthFor = (h) => Math.floor((h / (2433 / 2048)) * (1233 / 2048));
+    const largest = (w, h) => {
+      let ch = Math.floor(h / 25);
+      while (80 * widthFor(ch) > w) --ch;
+      return ch;
+    };
+    const best = Math.max(largest(m.w - Math.round(m.side * deviceScaleFactor), m.h),
+                          largest(m.w, m.h - Math.round(m.below * deviceScaleFactor)));
+    assert.ok(m.ch >= best, `${at}: cells ${m.ch} high, ${best} would fit`);
+    assert.ok(apart(m.toggle, m.screen), `${at}: the toggle over the screen`);
     assert.ok(m.scrollW <= m.cssW && m.scrollH <= m.cssH, `${at}: no scroll bars`);
     await page.close();
   }
