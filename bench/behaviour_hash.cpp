@@ -97,19 +97,19 @@ public:
         std::vector<Key> keys;
         if (pick(600) == 0) {
             device_.press_ctrl_break();
-            keys.push_back("1");
+            keys.push_back(character_key('1'));
             return keys;
         }
         // Two questions steered now and then, so that games end and the
         // hand-over is asked for often enough to count.
-        if (shows(screen, "το πρόγραμμα ανάλυσης"_cp) && pick(6) == 0) return {"1", KEY_ENTER};
-        if (shows(screen, "ο οποίος αντικαθιστά"_cp) && pick(2) == 0) return {"0", KEY_ENTER};
+        if (shows(screen, "το πρόγραμμα ανάλυσης"_cp) && pick(6) == 0) return {character_key('1'), KEY_ENTER};
+        if (shows(screen, "ο οποίος αντικαθιστά"_cp) && pick(2) == 0) return {character_key('0'), KEY_ENTER};
         const int kind = pick(100);
         if (kind < 25) {
             type_number(keys, board_number(screen));
             keys.push_back(KEY_ENTER);
         } else if (kind < 45) {
-            keys.push_back(Key(1, static_cast<char>('0' + pick(4))));
+            keys.push_back(digit_key(pick(4)));
         } else if (kind < 55) {
             type_number(keys, pick(pick(2) == 0 ? 20 : 120));
             keys.push_back(KEY_ENTER);
@@ -117,25 +117,28 @@ public:
             keys.push_back(KEY_ENTER);
         } else if (kind < 72) {
             static const std::string_view LETTERS[] = {"a", "A", "α"_cp, "Α"_cp, "n", "N", "ν"_cp, "Ν"_cp};
-            keys.push_back(Key(LETTERS[pick(8)]));
+            keys.push_back(character_key(LETTERS[pick(8)][0]));
             keys.push_back(KEY_ENTER);
         } else if (kind < 78) {
-            static const Key OTHERS[] = {KEY_BACKSPACE, KEY_ESC, "-", "x", " ", extended_key(SCAN_LEFT),
-                                         extended_key(SCAN_F1), extended_key(SCAN_DOWN), "9", "\x03"};
+            static const Key OTHERS[] = {KEY_BACKSPACE,         KEY_ESC,
+                                         character_key('-'),    character_key('x'),
+                                         character_key(' '),    extended_key(SCAN_LEFT),
+                                         extended_key(SCAN_F1), extended_key(SCAN_DOWN),
+                                         character_key('9'),    character_key('\x03')};
             keys.push_back(OTHERS[pick(10)]);
         } else if (kind < 88) {
             // Typed ahead, arriving during the next pauses.
             const int n = 1 + pick(4);
             for (int i = 0; i < n; ++i)
-                device_.type_at(device_.now_us() + 1 + pick(3'000'000), Key(1, static_cast<char>('0' + pick(10))));
+                device_.type_at(device_.now_us() + 1 + pick(3'000'000), digit_key(pick(10)));
             keys.push_back(KEY_ENTER);
         } else if (kind < 97) {
             // A burst, as a paste: beyond the key buffer now and then.
             const int n = pick(10) == 0 ? 300 + pick(200) : 2 + pick(20);
-            for (int i = 0; i < n; ++i) keys.push_back(pick(8) == 0 ? KEY_ENTER : Key(1, static_cast<char>('0' + pick(10))));
+            for (int i = 0; i < n; ++i) keys.push_back(pick(8) == 0 ? KEY_ENTER : digit_key(pick(10)));
         } else {
             device_.pass_time(pick(5'000'000));
-            keys.push_back(Key(1, static_cast<char>('1' + pick(3))));
+            keys.push_back(digit_key(1 + pick(3)));
         }
         return keys;
     }
@@ -181,8 +184,10 @@ private:
         return any ? n : pick(10);
     }
 
+    static Key digit_key(int digit) { return character_key(static_cast<char>('0' + digit)); }
+
     static void type_number(std::vector<Key>& keys, int n) {
-        for (char c : std::to_string(n)) keys.push_back(Key(1, c));
+        for (char c : std::to_string(n)) keys.push_back(character_key(c));
     }
 
     Random& random_;

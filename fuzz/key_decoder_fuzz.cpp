@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/cp737.h"
@@ -30,25 +31,22 @@ constexpr std::int64_t TIMEOUT = KeyDecoder::ESC_TIMEOUT_US;
     std::fprintf(stderr, "key decoder: %s; output:", what);
     for (const auto& d : out) {
         std::fprintf(stderr, " [%d", static_cast<int>(d.kind));
-        for (char c : d.key) std::fprintf(stderr, " %d", static_cast<unsigned char>(c));
+        for (char c : key_text(d.key)) std::fprintf(stderr, " %d", static_cast<unsigned char>(c));
         std::fprintf(stderr, "]");
     }
     std::fprintf(stderr, "\n");
     std::abort();
 }
 
-bool is_extended(const Key& k) { return k.size() == 2 && k[0] == '\0'; }
-
-// A key is one character other than code 0 (which would read as the start of
-// an extended key), or code 0 and a scan code; events carry no key.
+// A key is a character other than code 0 (which would read as the start of
+// an extended key, and stands for none), or an extended key; events carry no key.
 void check_shapes(const Out& out) {
     for (const auto& d : out) {
         if (d.kind != InputKind::KEY) {
-            if (!d.key.empty()) fail("an event with a key", out);
+            if (d.key != Key{}) fail("an event with a key", out);
             continue;
         }
-        const bool plain = d.key.size() == 1 && d.key[0] != '\0';
-        if (!plain && !is_extended(d.key)) fail("a key of the wrong shape", out);
+        if (d.key == Key{}) fail("a key of code 0", out);
     }
 }
 
@@ -99,8 +97,9 @@ struct Expect {
 };
 
 // The characters the keypad sends in application mode stand for.
-bool is_keypad_char(const Key& k) {
-    return k.size() == 1 && std::string("0123456789*+,-./=\r").find(k[0]) != std::string::npos;
+bool is_keypad_char(Key k) {
+    return !k.is_extended() && std::string_view("0123456789*+,-./=\r").find(static_cast<char>(k.character())) !=
+                                   std::string_view::npos;
 }
 
 struct Token {
@@ -152,7 +151,7 @@ Token next_token(FuzzedDataProvider& in, Codeset codeset) {
         case 1: {  // a printable ASCII character
             const char c = pick(in, 0x20, 0x7E);
             t.bytes = std::string(1, c);
-            t.expect = {Expect::EXACT, Key(1, c)};
+            t.expect = {Expect::EXACT, character_key(c)};
             break;
         }
         case 2: {  // a code page 737 letter or sign above 127, typed in UTF-8; a Greek letter in ISO-8859-7
@@ -160,12 +159,12 @@ Token next_token(FuzzedDataProvider& in, Codeset codeset) {
                 const std::uint8_t b = iso_greek_letter(in);
                 t.bytes = std::string(1, static_cast<char>(b));
                 const auto code = cp737::from_unicode(0x0391 + (b - 0xC1));
-                t.expect = {Expect::EXACT, Key(1, static_cast<char>(*code))};
+                t.expect = {Expect::EXACT, character_key(static_cast<char>(*code))};
                 break;
             }
             const auto code = static_cast<std::uint8_t>(pick(in, 0x80, 0xFF));
             t.bytes = cp737::to_utf8(code);
-            t.expect = {Expect::EXACT, Key(1, static_cast<char>(code))};
+            t.expect = {Expect::EXACT, character_key(static_cast<char>(code))};
             break;
         }
         case 3:
@@ -207,7 +206,7 @@ Token next_token(FuzzedDataProvider& in, Codeset codeset) {
         }
         default:  // Esc typed alone
             t.bytes = "\x1b";
-            t.expect = {Expect::EXACT, Key(1, '\x1b')};
+            t.expect = {Expect::EXACT, character_key('\x1b')};
             t.needs_expiry = true;
             break;
     }
@@ -219,9 +218,9 @@ bool matches(const Expect& e, const Out& out) {
         if (d.kind != InputKind::KEY) return false;
     switch (e.kind) {
         case Expect::EXACT: return out.size() == 1 && out[0].key == e.key;
-        case Expect::EXTENDED_OR_NOTHING: return out.empty() || (out.size() == 1 && is_extended(out[0].key));
+        case Expect::EXTENDED_OR_NOTHING: return out.empty() || (out.size() == 1 && out[0].key.is_extended());
         case Expect::KEYPAD_OR_EXTENDED_OR_NOTHING:
-            return out.empty() || (out.size() == 1 && (is_extended(out[0].key) || is_keypad_char(out[0].key)));
+            return out.empty() || (out.size() == 1 && (out[0].key.is_extended() || is_keypad_char(out[0].key)));
     }
     return false;
 }

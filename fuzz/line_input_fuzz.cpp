@@ -30,7 +30,7 @@ std::string edited_line(const std::vector<Key>& keys) {
         } else if (k == KEY_ESC) {
             line.clear();
         } else if (line.size() < MAX_LINE) {
-            line += k[0];
+            line += static_cast<char>(k.character());
         }
     }
     return line;
@@ -152,13 +152,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (b == 0) {
             add(extended_key(in.byte()));
         } else if (b == 1) {
-            const Key k(1, static_cast<char>(in.byte()));
+            const Key k = character_key(in.byte());
             for (int n = 2 * in.byte() + 1; n > 0; --n) add(k);
         } else if (b == 2) {
             device.type_keys(std::move(batch));
             batch.clear();
         } else {
-            add(Key(1, static_cast<char>(b)));
+            add(character_key(static_cast<char>(b)));
         }
     }
     device.type_keys(std::move(batch));

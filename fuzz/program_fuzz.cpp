@@ -71,7 +71,7 @@ void script_step(ScriptReader& in, CheckingDevice& device, const GameState& g, s
         case '\n': keys.push_back(KEY_ENTER); break;
         case '#': {
             const auto p = static_cast<std::size_t>(in.byte() % MAX_SIZE + 1);
-            for (char c : std::to_string(g.current_numbers[p])) keys.push_back(Key(1, c));
+            for (char c : std::to_string(g.current_numbers[p])) keys.push_back(character_key(c));
             keys.push_back(KEY_ENTER);
             break;
         }
@@ -83,13 +83,13 @@ void script_step(ScriptReader& in, CheckingDevice& device, const GameState& g, s
         }
         case '@': {
             const std::int64_t at = device.now_us() + in.byte() * STEP_US;
-            device.type_at(at, Key(1, static_cast<char>(in.byte())));
+            device.type_at(at, character_key(static_cast<char>(in.byte())));
             break;
         }
         case '^': keys.push_back(extended_key(in.byte())); break;
         case '<': keys.push_back(KEY_BACKSPACE); break;
         case '!': device.set_replace_error(in.byte() % 2 != 0 ? ENOENT : 0); break;
-        default: keys.push_back(Key(1, static_cast<char>(b))); break;
+        default: keys.push_back(character_key(static_cast<char>(b))); break;
     }
 }
 

@@ -1,19 +1,56 @@
-// Keys as the program sees them: one code page 737 character, or two for an
-// extended key (code 0, then the PC scan code).
+// Keys as the program sees them: one code page 737 character, or an extended
+// key known by its PC scan code (read on the PC as code 0, then that code).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
-// A key: one code page 737 character, or two for an extended key (a character
-// of code 0, then the PC scan code).
-using Key = std::string;
+// A key: a code page 737 character or an extended key's scan code. The
+// default key is character 0, which no device delivers: it stands for none.
+class Key {
+public:
+    constexpr Key() = default;
 
-inline const Key KEY_ENTER = "\r";
-inline const Key KEY_ESC = "\x1b";
-inline const Key KEY_BACKSPACE = "\b";
+    constexpr bool is_extended() const { return extended_; }
+    // The character typed; 0 for an extended key, as the PC reads its first code.
+    constexpr std::uint8_t character() const { return extended_ ? 0 : code_; }
+    // The scan code of an extended key; 0 for a character.
+    constexpr std::uint8_t scan_code() const { return extended_ ? code_ : 0; }
 
-inline Key extended_key(int scan_code) {
-    return Key{'\0', static_cast<char>(scan_code)};
+    friend constexpr bool operator==(Key, Key) = default;
+
+private:
+    friend constexpr Key character_key(std::uint8_t ch);
+    friend constexpr Key extended_key(int scan_code);
+    constexpr Key(bool extended, std::uint8_t code) : extended_(extended), code_(code) {}
+
+    bool extended_ = false;
+    std::uint8_t code_ = 0;
+};
+
+constexpr Key character_key(std::uint8_t ch) { return Key(false, ch); }
+// `ch` as the code page 737 byte a char holds.
+constexpr Key character_key(char ch) { return character_key(static_cast<std::uint8_t>(ch)); }
+constexpr Key extended_key(int scan_code) { return Key(true, static_cast<std::uint8_t>(scan_code)); }
+
+inline constexpr Key KEY_ENTER = character_key('\r');
+inline constexpr Key KEY_ESC = character_key('\x1b');
+inline constexpr Key KEY_BACKSPACE = character_key('\b');
+
+// The key as the bytes a DOS program reads for it: the character, or code 0
+// then the scan code.
+inline std::string key_text(Key key) {
+    if (key.is_extended()) return std::string{'\0', static_cast<char>(key.scan_code())};
+    return std::string(1, static_cast<char>(key.character()));
+}
+
+// The characters of `cp737_text` as keys, one after another.
+inline std::vector<Key> character_keys(std::string_view cp737_text) {
+    std::vector<Key> keys;
+    for (char c : cp737_text) keys.push_back(character_key(c));
+    return keys;
 }
 
 // PC scan codes of the extended keys a device can deliver: the one table of

@@ -142,8 +142,9 @@ std::string TextConsole::read_line(std::string_view prompt) {
                 rub_out();
             }
         } else if (line.size() < MAX_LINE) {
-            line.push_back(key[0]);
-            put_char(static_cast<std::uint8_t>(key[0]));
+            // An extended key enters its first code, 0, as the PC reads it.
+            line.push_back(static_cast<char>(key.character()));
+            put_char(key.character());
         }
     }
     end_line();
@@ -155,8 +156,8 @@ void TextConsole::drop_excess_keys() {
     if (keys_.size() > KEY_BUFFER_SIZE) keys_.resize(KEY_BUFFER_SIZE);
 }
 
-Key TextConsole::poll_key() {
-    if (!key_waiting()) return Key{};
+std::optional<Key> TextConsole::poll_key() {
+    if (!key_waiting()) return std::nullopt;
     Key key = std::move(keys_.front());
     keys_.pop_front();
     return key;

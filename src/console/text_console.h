@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,7 +45,7 @@ public:
     // Shows the prompt and "? ", reads an edited line, returns its first field.
     std::string read_line(std::string_view prompt);
 
-    Key poll_key();  // the empty text when no key is waiting
+    std::optional<Key> poll_key();  // nothing when no key is waiting
     bool key_waiting();
     // Waits (without spinning) until a key is in the buffer, then takes it.
     Key wait_key();

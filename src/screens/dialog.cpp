@@ -27,6 +27,8 @@ MeaningRefusal refusal_of(std::string_view answer, MeaningRefusalReason reason) 
     return MeaningRefusal{extended ? std::string() : cp737::to_utf8(answer), reason};
 }
 
+MeaningRefusal refusal_of(Key key, MeaningRefusalReason reason) { return refusal_of(key_text(key), reason); }
+
 // The blanked dialog area takes the texts that stood in it.
 void forget_dialog_texts(Meaning& m) {
     std::erase_if(m.lines, [](const MeaningText& t) { return t.row >= DIALOG_FIRST_ROW && t.row < SCROLL_LAST_ROW; });
@@ -39,14 +41,13 @@ Choice read_choice_key(TextConsole& con, Meaning meaning) {
     con.describe(meaning);
     for (;;) {
         const Key key = con.wait_key();
-        // Compared as texts: an extended key (code 0 first) is below "1".
-        if (key < "1" || key > "3") {
+        if (key.is_extended() || key.character() < '1' || key.character() > '3') {
             con.beep();
             meaning.refusal = refusal_of(key, MeaningRefusalReason::NOT_OFFERED);
             con.describe(meaning);
             continue;
         }
-        return static_cast<Choice>(key[0] - '0');
+        return static_cast<Choice>(key.character() - '0');
     }
 }
 

@@ -28,7 +28,7 @@ constexpr std::string_view MENU_PROMPT = "         ή 1 ΕΝΤΕΡ για το �
 static_assert(MENU_STOP.size() == 76 && MENU_PROMPT.size() == 64);
 
 constexpr int MENU_FIRST_ROW = 10;
-const Key KEY_MINUS = "-";
+constexpr Key KEY_MINUS = character_key('-');
 
 void end_lines(TextConsole& con, int n) {
     for (int i = 0; i < n; ++i) con.end_line();

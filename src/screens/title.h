@@ -14,8 +14,7 @@ enum class MenuChoice { GAME, ANALYSIS_PROGRAM };
 // program, anything else the game.
 MenuChoice show_menu(TextConsole& con);
 
-// The key that leaves the title for help page 1; keys are compared as whole
-// texts, so an extended key is never Enter.
+// The key that leaves the title for help page 1; an extended key is never Enter.
 bool is_enter(const Key& key);
 // The page shown after `key` on help page `page` (1..4); 0 is the menu.
 int next_help_page(int page, const Key& key);

@@ -11,6 +11,7 @@
 #include "console/meaning_json.h"
 #include "screens/meaning_check.h"
 #include "screens/screen_fixture.h"
+#include "support/key_list.h"
 
 namespace {
 
@@ -144,8 +145,7 @@ namespace {
 // Keys at random, one at a time: whatever screen they lead to, what it says it
 // means is what its cells show.
 TEST(AnalyserRandomKeys, EveryMeaningIsWhatItsFrameShows) {
-    const std::vector<Key> keys = {"0", "1", "2", "3",  "4",  "5",  "6",  "7",    "8", "9",
-                                   "1", "2", "3", "\r", "\r", "\r", "\b", "\x1b", "x", extended_key(SCAN_UP)};
+    const std::vector<Key> keys = key_list({"0123456789123\r\r\r\b\x1bx", extended_key(SCAN_UP)});
     std::set<MeaningKind> seen;
     for (unsigned seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));

@@ -70,14 +70,14 @@ TEST_F(Flow, StepsFollowTheTable) {
     } cases[] = {
         {{ScreenStep::STEP_TITLE, 0}, {KEY_ENTER}, {ScreenStep::STEP_HELP_PAGE, 1}},
         {{ScreenStep::STEP_TITLE, 0}, {KEY_ESC}, {ScreenStep::STEP_MENU, 0}},
-        {{ScreenStep::STEP_TITLE, 0}, {"a"}, {ScreenStep::STEP_MENU, 0}},
+        {{ScreenStep::STEP_TITLE, 0}, {character_key('a')}, {ScreenStep::STEP_MENU, 0}},
         {{ScreenStep::STEP_TITLE, 0}, {extended_key(SCAN_F1)}, {ScreenStep::STEP_MENU, 0}},
         {{ScreenStep::STEP_TITLE, 0}, {extended_key(13)}, {ScreenStep::STEP_MENU, 0}},
-        {{ScreenStep::STEP_HELP_PAGE, 1}, {"-"}, {ScreenStep::STEP_HELP_PAGE, 2}},
-        {{ScreenStep::STEP_HELP_PAGE, 2}, {"-"}, {ScreenStep::STEP_HELP_PAGE, 1}},
+        {{ScreenStep::STEP_HELP_PAGE, 1}, {character_key('-')}, {ScreenStep::STEP_HELP_PAGE, 2}},
+        {{ScreenStep::STEP_HELP_PAGE, 2}, {character_key('-')}, {ScreenStep::STEP_HELP_PAGE, 1}},
         {{ScreenStep::STEP_HELP_PAGE, 3}, {KEY_ENTER}, {ScreenStep::STEP_HELP_PAGE, 4}},
-        {{ScreenStep::STEP_HELP_PAGE, 4}, {"-"}, {ScreenStep::STEP_HELP_PAGE, 3}},
-        {{ScreenStep::STEP_HELP_PAGE, 4}, {"x"}, {ScreenStep::STEP_MENU, 0}},
+        {{ScreenStep::STEP_HELP_PAGE, 4}, {character_key('-')}, {ScreenStep::STEP_HELP_PAGE, 3}},
+        {{ScreenStep::STEP_HELP_PAGE, 4}, {character_key('x')}, {ScreenStep::STEP_MENU, 0}},
         {{ScreenStep::STEP_HELP_PAGE, 3}, {extended_key('-')}, {ScreenStep::STEP_HELP_PAGE, 4}},
     };
     for (const auto& c : cases) {

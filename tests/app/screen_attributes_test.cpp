@@ -23,17 +23,21 @@ using Attribute = std::tuple<int, bool, int>;  // foreground, blink, background
 // on the board, an analysis, a zero, the choices of the setup and the menus.
 std::vector<Key> answer(const Screen& screen, std::mt19937& rng) {
     const int kind = static_cast<int>(rng() % 10);
-    if (kind < 2) return {Key("Α"_cp)};
+    if (kind < 2) return character_keys("Α"_cp);
     if (kind < 6) {
         const int row = 2 + static_cast<int>(rng() % 18);
         std::string number;
         for (int column = 40; column <= 41; ++column)
             if (screen.at(row, column).bg == 7 && screen.at(row, column).ch != ' ')
                 number += static_cast<char>(screen.at(row, column).ch);
-        if (!number.empty()) return {Key(1, number[0]), Key(number.substr(1, 1)), KEY_ENTER};
+        if (!number.empty()) {
+            std::vector<Key> keys = character_keys(number);
+            keys.push_back(KEY_ENTER);
+            return keys;
+        }
     }
     const char* const others[] = {"1", "2", "3", "0", "2", "\r"};
-    std::vector<Key> keys = {Key(others[rng() % std::size(others)])};
+    std::vector<Key> keys = character_keys(others[rng() % std::size(others)]);
     if (rng() % 3 == 0) keys.push_back(KEY_ENTER);
     return keys;
 }

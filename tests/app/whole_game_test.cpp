@@ -18,6 +18,7 @@
 #include "game/moves.h"
 #include "screens/meaning_check.h"
 #include "support/game_setup.h"
+#include "support/key_list.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ Replacement choose_for_person(const GameState& g) {
 }
 
 std::vector<Key> keys_of(const std::string& s, bool enter = true) {
-    std::vector<Key> keys;
-    for (char c : s) keys.push_back(Key(1, c));
+    std::vector<Key> keys = character_keys(s);
     if (enter) keys.push_back(KEY_ENTER);
     return keys;
 }
@@ -103,16 +103,18 @@ struct Player {
         Played& now = played[current];
         // The screen the player reads is the one the program says it shows.
         const MeaningKind kind = device.last_meaning().value().kind;
-        if (has(s, 21, 21, "Αν θέλετε, ο παίκτης")) return expect(kind, MeaningKind::VARIANT_QUESTION, {game.variant_key});
-        if (has(s, 21, 21, "Για χαμηλή στάθμη")) return expect(kind, MeaningKind::LEVEL_QUESTION, {game.level_key});
+        if (has(s, 21, 21, "Αν θέλετε, ο παίκτης"))
+            return expect(kind, MeaningKind::VARIANT_QUESTION, character_keys(game.variant_key));
+        if (has(s, 21, 21, "Για χαμηλή στάθμη"))
+            return expect(kind, MeaningKind::LEVEL_QUESTION, character_keys(game.level_key));
         if (has(s, 21, 21, "Πόσους αριθμούς")) return expect(kind, MeaningKind::SIZE_QUESTION, keys_of(game.size));
-        if (has(s, 21, 21, "τυχαία αφετηρία")) return expect(kind, MeaningKind::START_QUESTION, {"1"});
+        if (has(s, 21, 21, "τυχαία αφετηρία")) return expect(kind, MeaningKind::START_QUESTION, character_keys("1"));
         if (has(s, 21, 21, "Για να παίξει πρώτος")) {
             EXPECT_EQ(kind, MeaningKind::FIRST_MOVER_QUESTION);
             now.person_first = *game.who_first == '1';
             now.level = *game.level_key;
             now.mover_was_winning = !side_to_move_loses(g);
-            return {game.who_first};
+            return character_keys(game.who_first);
         }
         if (has(s, 21, 21, "Δώστε τον αριθμό που θέλετε")) {
             EXPECT_EQ(kind, MeaningKind::NUMBER_QUESTION);
@@ -133,12 +135,12 @@ struct Player {
             check_stats();
             now.result = has(s, 19, 24, "ΣΥΓΧΑΡΗΤΗΡΙΑ") ? Result::PERSON_WON : Result::COMPUTER_WON;
             now.moves_shown = g.person_moves;
-            return {" "};
+            return {character_key(' ')};
         }
         if (has(s, 21, 21, "Αν θέλετε ν'αρχίσομε")) {
             EXPECT_EQ(kind, MeaningKind::REPLAY_QUESTION);
             if (++current == plan.size()) return {};
-            return {plan[current].replay ? "1" : "2"};
+            return {character_key(plan[current].replay ? '1' : '2')};
         }
         ADD_FAILURE() << "unexpected screen, row 21: " << cp737::to_utf8(s.text(21));
         return {};
@@ -233,9 +235,7 @@ struct MeaningPlayer {
     int answers = 0;
 
     static std::vector<Key> typed(const std::string& utf8, bool enter) {
-        std::vector<Key> keys;
-        const std::string cp = cp737::from_utf8(utf8).value();
-        for (char c : cp) keys.push_back(Key(1, c));
+        std::vector<Key> keys = character_keys(cp737::from_utf8(utf8).value());
         if (enter) keys.push_back(KEY_ENTER);
         return keys;
     }
@@ -243,7 +243,7 @@ struct MeaningPlayer {
     static std::vector<Key> answer(const Meaning& m, const std::string& means) {
         for (const MeaningAnswer& a : m.answers) {
             if (a.means != means) continue;
-            if (a.key.empty() && m.entry == MeaningEntry::KEY) return {" "};  // any other key
+            if (a.key.empty() && m.entry == MeaningEntry::KEY) return {character_key(' ')};  // any other key
             return typed(a.key, m.entry == MeaningEntry::LINE);
         }
         ADD_FAILURE() << "no answer means " << means << ": " << meaning_json(m);
@@ -322,9 +322,7 @@ TEST(WholeGames, APlayerWhoReadsOnlyTheMeaningsWinsEveryWinningStart) {
 // Keys at random, one at a time, as a careless player types them: whatever
 // screen they lead to, what it says it means is what its cells show.
 TEST(WholeGames, UnderRandomKeysEveryMeaningIsWhatItsFrameShows) {
-    const std::vector<Key> keys = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "1", "2", "3", "\r", "\r",
-                                   "\r", "\b", "\x1b", "-", "x", std::string("Α"_cp), std::string("Ν"_cp),
-                                   std::string("α"_cp), extended_key(SCAN_UP)};
+    const std::vector<Key> keys = key_list({"0123456789123\r\r\r\b\x1b-x", "ΑΝα"_cp, extended_key(SCAN_UP)});
     std::set<MeaningKind> seen;
     for (unsigned seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));

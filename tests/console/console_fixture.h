@@ -7,7 +7,7 @@
 struct ConsoleTest : FakeConsoleTest {
     // Takes keys until `wanted`, beeping at every other, as a question of one
     // key does; returns the keys refused.
-    int take_until(const Key& wanted) {
+    int take_until(Key wanted) {
         int refused = 0;
         for (Key k = con.wait_key(); k != wanted; k = con.wait_key()) {
             con.beep();

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "console_fixture.h"
+#include "support/key_list.h"
 
 using LineInput = ConsoleTest;
 
@@ -37,17 +38,17 @@ TEST_F(LineInput, FirstFieldOfTheTypedLine) {
 }
 
 TEST_F(LineInput, BackspaceLeftArrowAndEscEdit) {
-    device.type_keys({"1", "2", "3", KEY_BACKSPACE, "4", KEY_ENTER});
+    device.type_keys(key_list({"123", KEY_BACKSPACE, "4", KEY_ENTER}));
     EXPECT_EQ(con.read_line(""), "124");
-    device.type_keys({"1", "2", "3", KEY_ESC, "7", KEY_ENTER});
+    device.type_keys(key_list({"123", KEY_ESC, "7", KEY_ENTER}));
     EXPECT_EQ(con.read_line(""), "7");
-    device.type_keys({"9", "8", extended_key(SCAN_LEFT), KEY_BACKSPACE, KEY_BACKSPACE, KEY_ESC, "6", KEY_ENTER});
+    device.type_keys(key_list({"98", extended_key(SCAN_LEFT), KEY_BACKSPACE, KEY_BACKSPACE, KEY_ESC, "6", KEY_ENTER}));
     EXPECT_EQ(con.read_line(""), "6");
 }
 
 TEST_F(LineInput, EditingBlanksTheCellsOnScreen) {
     con.move_cursor(3, 1);
-    device.type_keys({"a", "b", "c", KEY_BACKSPACE, KEY_BACKSPACE});
+    device.type_keys(key_list({"abc", KEY_BACKSPACE, KEY_BACKSPACE}));
     device.type_keys({KEY_ENTER});
     con.read_line("");
     EXPECT_EQ(row(3, 1, 5), "? a  ");
@@ -55,14 +56,14 @@ TEST_F(LineInput, EditingBlanksTheCellsOnScreen) {
 
 TEST_F(LineInput, BackspaceCrossesBackToColumn80OfTheRowAbove) {
     con.move_cursor(4, 78);
-    device.type_keys({"x", "y", KEY_BACKSPACE, KEY_BACKSPACE, "z", KEY_ENTER});
+    device.type_keys(key_list({"xy", KEY_BACKSPACE, KEY_BACKSPACE, "z", KEY_ENTER}));
     EXPECT_EQ(con.read_line(""), "z");
     EXPECT_EQ(row(4, 78, 80), "? z");
     EXPECT_EQ(row(5, 1, 1), " ");
 }
 
 TEST_F(LineInput, ExtendedKeyEntersCodeZeroShownAsABlank) {
-    device.type_keys({"1", extended_key(SCAN_F1), "2", KEY_ENTER});
+    device.type_keys(key_list({"1", extended_key(SCAN_F1), "2", KEY_ENTER}));
     const std::string line = con.read_line("");
     EXPECT_EQ(line, std::string("1\0" "2", 3));
     EXPECT_EQ(row(1, 1, 5), "? 1 2");
@@ -101,23 +102,24 @@ TEST(TextToNumber, ReadsTheNumberAtTheStartRoundedHalfToEven) {
 
 using Keys = ConsoleTest;
 
-TEST_F(Keys, PollKeyNeverWaitsAndGivesExtendedKeysAsTwoCharacters) {
-    EXPECT_EQ(con.poll_key(), "");
+TEST_F(Keys, PollKeyNeverWaitsAndGivesExtendedKeysWithTheirScanCode) {
+    EXPECT_FALSE(con.poll_key().has_value());
     EXPECT_FALSE(con.key_waiting());
     device.type_at(0, extended_key(SCAN_F1));
     EXPECT_TRUE(con.key_waiting());
-    const Key k = con.poll_key();
-    ASSERT_EQ(k.size(), 2u);
-    EXPECT_EQ(k[0], '\0');
-    EXPECT_EQ(k[1], 59);
+    const std::optional<Key> k = con.poll_key();
+    ASSERT_TRUE(k.has_value());
+    EXPECT_TRUE(k->is_extended());
+    EXPECT_EQ(k->scan_code(), 59);
+    EXPECT_EQ(k->character(), 0) << "an extended key reads as code 0 first, as on the PC";
 }
 
 TEST_F(Keys, BeepsBeyondASecondOfTonesAreDropped) {
     // Refused keys typed all at once: the tones of about a second are queued,
     // the rest dropped.
-    device.type_keys(std::vector<Key>(20, "a"));
+    device.type_keys(std::vector<Key>(20, character_key('a')));
     device.type("1");
-    EXPECT_EQ(take_until("1"), 20);
+    EXPECT_EQ(take_until(character_key('1')), 20);
     ASSERT_EQ(device.beeps().size(), 5u);
     EXPECT_EQ(device.beeps().back() - device.beeps().front(), 4 * BEEP_US);
     // Once the queue has drained, a beep sounds at once again.
@@ -149,7 +151,7 @@ TEST_F(Keys, APastedEnterBeyondTheBufferDoesNotAnswer) {
             SCOPED_TRACE(testing::Message() << (typed_ahead ? "typed ahead, " : "one batch, ") << before_enter);
             FakeDevice unbounded;
             TextConsole console(unbounded);
-            std::vector<Key> paste(before_enter, "7");
+            std::vector<Key> paste(before_enter, character_key('7'));
             paste.push_back(KEY_ENTER);
             if (typed_ahead) {
                 for (Key& k : paste) unbounded.type_at(0, std::move(k));
@@ -178,26 +180,26 @@ TEST_F(Keys, KeysArrivingDuringAPauseAreBoundedAsTheyCome) {
     WatchingDevice watching;
     TextConsole console(watching);
     for (const std::int64_t at_us : {100'000, 300'000, 500'000}) {
-        for (int i = 0; i < 200; ++i) watching.type_at(at_us, Key(1, static_cast<char>('a' + i % 26)));
+        for (int i = 0; i < 200; ++i) watching.type_at(at_us, character_key(static_cast<char>('a' + i % 26)));
     }
     console.pause_seconds(1);
     EXPECT_EQ(watching.most_held, KEY_BUFFER_SIZE);
     std::string kept;
-    while (console.key_waiting()) kept += console.poll_key();
+    while (console.key_waiting()) kept += key_text(console.poll_key().value());
     EXPECT_EQ(kept.size(), KEY_BUFFER_SIZE);
     EXPECT_EQ(kept.substr(200, 3), "abc") << "the second burst's first keys follow the first's";
 }
 
 TEST_F(Keys, KeysBeyondTheBufferAreDropped) {
     std::vector<Key> paste;
-    for (int i = 0; i < 1000; ++i) paste.push_back(Key(1, static_cast<char>('a' + i % 26)));
+    for (int i = 0; i < 1000; ++i) paste.push_back(character_key(static_cast<char>('a' + i % 26)));
     device.type_keys(paste);
-    device.type_at(500'000, "z");
-    EXPECT_EQ(con.wait_key(), "a");
+    device.type_at(500'000, character_key('z'));
+    EXPECT_EQ(con.wait_key(), character_key('a'));
     std::string rest;
-    while (con.key_waiting()) rest += con.poll_key();
+    while (con.key_waiting()) rest += key_text(con.poll_key().value());
     EXPECT_EQ(rest.size(), KEY_BUFFER_SIZE - 1);
     EXPECT_EQ(rest.substr(0, 3), "bcd") << "the first keys kept, in order";
     con.pause_seconds(1);
-    EXPECT_EQ(con.poll_key(), "z") << "a key after the paste is read";
+    EXPECT_EQ(con.poll_key(), character_key('z')) << "a key after the paste is read";
 }

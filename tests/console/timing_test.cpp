@@ -23,9 +23,9 @@ TEST_F(Timing, PauseWaitsForThatManyTickChanges) {
 }
 
 TEST_F(Timing, KeysTypedDuringAPauseStayInTheBuffer) {
-    device.type_at(100000, "5");
+    device.type_at(100000, character_key('5'));
     con.pause_seconds(0.4);
-    EXPECT_EQ(con.poll_key(), "5");
+    EXPECT_EQ(con.poll_key(), character_key('5'));
 }
 
 TEST_F(Timing, StopRequestActsOnlyAtTheNextPrint) {
@@ -34,7 +34,7 @@ TEST_F(Timing, StopRequestActsOnlyAtTheNextPrint) {
     device.type("x4");
     device.type("2");
     // Waiting goes on: a beep for x and for 4, then 2 is taken.
-    EXPECT_EQ(take_until("2"), 2);
+    EXPECT_EQ(take_until(character_key('2')), 2);
     // Line ends, cursor moves, clearing and beeps do not act on it.
     con.end_line();
     con.move_cursor(5, 5);
@@ -48,7 +48,7 @@ TEST_F(Timing, StopRequestActsOnlyAtTheNextPrint) {
 
 TEST_F(Timing, StopRequestEmptiesTheKeyboardBuffer) {
     device.ctrl_break_at(0);
-    device.type_at(0, "7");
+    device.type_at(0, character_key('7'));
     EXPECT_TRUE(con.key_waiting());
     EXPECT_THROW(con.print_text("x"), StopRequested);
     EXPECT_FALSE(con.key_waiting());

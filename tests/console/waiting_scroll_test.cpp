@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console_fixture.h"
+#include "support/key_list.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(WaitingScrollInput, BackspaceWorksWhileTheScrollWaits) {
     con.move_cursor(1, 1);
     con.print_text("top");
     con.move_cursor(24, 71);
-    device.type_keys({"a", "b", "c", "d", "e", "f", "g", "h", KEY_BACKSPACE, "z"});
+    device.type_keys(key_list({"abcdefgh", KEY_BACKSPACE, "z"}));
     device.type_keys({KEY_ENTER});
     EXPECT_EQ(con.read_line(""), "abcdefgz");
     // One scroll only, made by the line end after Enter.

@@ -7,7 +7,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
+#include "console/cp737.h"
 #include "console/device/web_contract.h"
 #include "console/keys.h"
 
@@ -35,10 +37,15 @@ TEST(WebContract, TheDeviceCallsExactlyThePageMethodsOfTheContract) {
     EXPECT_EQ(page_methods_called(source), contract);
 }
 
+// The page types them as code points, which the device reads through the
+// code page: they must come out as the console's keys.
 TEST(WebContract, ControlKeysAreTheConsolesKeys) {
-    EXPECT_EQ(KEY_ENTER, std::string(1, static_cast<char>(KEY_CODE_ENTER)));
-    EXPECT_EQ(KEY_BACKSPACE, std::string(1, static_cast<char>(KEY_CODE_BACKSPACE)));
-    EXPECT_EQ(KEY_ESC, std::string(1, static_cast<char>(KEY_CODE_ESC)));
+    for (const auto& [code, key] : {std::pair{KEY_CODE_ENTER, KEY_ENTER}, std::pair{KEY_CODE_BACKSPACE, KEY_BACKSPACE},
+                                    std::pair{KEY_CODE_ESC, KEY_ESC}}) {
+        const auto read = cp737::from_unicode(static_cast<char32_t>(code));
+        ASSERT_TRUE(read.has_value()) << code;
+        EXPECT_EQ(character_key(*read), key) << code;
+    }
 }
 
 TEST(WebContract, PadHoldsEveryKeyOnceAndOneWayOut) {

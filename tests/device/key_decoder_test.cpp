@@ -12,8 +12,8 @@ namespace {
 
 using Out = std::vector<DecodedInput>;
 
-DecodedInput k(unsigned char ch) { return {InputKind::KEY, Key(1, static_cast<char>(ch))}; }
-DecodedInput ext(unsigned char scan) { return {InputKind::KEY, Key{'\0', static_cast<char>(scan)}}; }
+DecodedInput k(unsigned char ch) { return {InputKind::KEY, character_key(ch)}; }
+DecodedInput ext(unsigned char scan) { return {InputKind::KEY, extended_key(scan)}; }
 const DecodedInput STOP{InputKind::STOP_REQUEST, {}};
 const DecodedInput SUSPEND{InputKind::SUSPEND, {}};
 
@@ -24,7 +24,7 @@ std::string show(const Out& out) {
         else if (d.kind == InputKind::SUSPEND) s += "[suspend]";
         else {
             s += "[";
-            for (char c : d.key) s += std::to_string(static_cast<unsigned char>(c)) + " ";
+            for (char c : key_text(d.key)) s += std::to_string(static_cast<unsigned char>(c)) + " ";
             s.back() = ']';
         }
     }

@@ -44,9 +44,9 @@ Screen sample_screen() {
     return s;
 }
 
-std::string codes(const Key& key) {
+std::string codes(Key key) {
     std::string s;
-    for (char c : key) s += (s.empty() ? "" : " ") + std::to_string(static_cast<unsigned char>(c));
+    for (char c : key_text(key)) s += (s.empty() ? "" : " ") + std::to_string(static_cast<unsigned char>(c));
     return s;
 }
 
@@ -66,19 +66,20 @@ void show_keys(Device& device) {
             const Key key = keys.front();
             keys.pop_front();
             if (device.stop_requested()) throw StopRequested{};
-            if (key == "q") return;
-            if (key == "e") throw std::runtime_error("probe error");
-            if (key == "c") std::abort();
-            if (key == "b") device.sound_beep(device.now_us() + 300'000);
-            if (key == "x") device.replace_program("console_probe");
-            if (key == "f") device.discard_keys(keys);
-            if (key == "t") {
+            if (key == character_key('q')) return;
+            if (key == character_key('e')) throw std::runtime_error("probe error");
+            if (key == character_key('c')) std::abort();
+            if (key == character_key('b')) device.sound_beep(device.now_us() + 300'000);
+            if (key == character_key('x')) device.replace_program("console_probe");
+            if (key == character_key('f')) device.discard_keys(keys);
+            if (key == character_key('t')) {
                 const TimeOfDay t = device.time_of_day();
                 char text[32];
                 std::snprintf(text, sizeof text, "time: %02d:%02d:%02d.%02d", t.hour, t.minute, t.second, t.hundredths);
                 show_line(screen, 7, text);
             }
-            if (key == "m") show_line(screen, 6, "start failed: " + std::to_string(device.replace_program("no-such.prg").error));
+            if (key == character_key('m'))
+                show_line(screen, 6, "start failed: " + std::to_string(device.replace_program("no-such.prg").error));
             show_line(screen, 5, "keys: " + std::to_string(++count) + " last: " + codes(key));
         }
     }

@@ -7,11 +7,13 @@ using Dialog = ScreenTest;
 
 TEST_F(Dialog, ChoiceKeyBeepsAtEveryKeyButOneTwoThree) {
     device.set_answer_time(1'000'000);
-    for (const Key& key : {Key("a"), KEY_ESC, Key("0"), Key("4"), extended_key(SCAN_F1), Key("\x80"), KEY_ENTER})
+    // An extended key whose scan code is "2" is no choice either.
+    for (const Key key : {character_key('a'), KEY_ESC, character_key('0'), character_key('4'), extended_key(SCAN_F1),
+                          extended_key('2'), character_key('\x80'), KEY_ENTER})
         device.type_keys({key});
     device.type("2");
     EXPECT_EQ(read_choice_key(con, Meaning{}), Choice::SECOND);
-    EXPECT_EQ(device.beeps().size(), 7u);
+    EXPECT_EQ(device.beeps().size(), 8u);
     for (const auto& [key, choice] : {std::pair{"1", Choice::FIRST}, std::pair{"3", Choice::THIRD}}) {
         device.type(key);
         EXPECT_EQ(read_choice_key(con, Meaning{}), choice) << key;

@@ -6,6 +6,7 @@
 #include "screen_fixture.h"
 #include "screens/board.h"
 #include "screens/end_of_game.h"
+#include "support/key_list.h"
 
 namespace {
 
@@ -113,16 +114,16 @@ TEST_F(EndOfGame, ComputerWon) {
 // Keys typed during the last move's display are dropped; the key pressed
 // afterwards, and any typed with it, end the wait.
 TEST_F(EndOfGame, KeyWaitIgnoresKeysTypedAheadAndConsumesTheKeyPressed) {
-    device.type_at(500000, "x");
+    device.type_at(500000, character_key('x'));
     device.type_at(900000, extended_key(SCAN_F1));
     con.pause_seconds(1.5);
-    device.type_keys({"b", extended_key(SCAN_F1)});
+    device.type_keys(key_list({"b", extended_key(SCAN_F1)}));
     device.type("c");
     const int frames = device.frames_presented();
     wait_for_key_press(con);
     EXPECT_GT(device.frames_presented(), frames);  // the screen was shown for the wait
     EXPECT_FALSE(con.key_waiting());
-    EXPECT_EQ(con.wait_key(), "c");
+    EXPECT_EQ(con.wait_key(), character_key('c'));
 }
 
 TEST_F(EndOfGame, ReplayQuestionOnACleanScreen) {

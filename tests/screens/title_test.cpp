@@ -211,8 +211,8 @@ TEST(HelpPaging, PagesGoBackAndForthAndEndInTheMenu) {
         Key key;
         int next;
     } steps[] = {
-        {"x", 2}, {" ", 3}, {"-", 2}, {KEY_ENTER, 3}, {extended_key(SCAN_F1), 4},
-        {"-", 3}, {KEY_ESC, 4}, {"q", 0},
+        {character_key('x'), 2}, {character_key(' '), 3}, {character_key('-'), 2}, {KEY_ENTER, 3},
+        {extended_key(SCAN_F1), 4}, {character_key('-'), 3}, {KEY_ESC, 4},           {character_key('q'), 0},
     };
     int page = 1;
     for (const auto& s : steps) {
@@ -223,17 +223,17 @@ TEST(HelpPaging, PagesGoBackAndForthAndEndInTheMenu) {
 }
 
 TEST(HelpPaging, MinusOnPageOneAndExtendedKeysGoForward) {
-    EXPECT_EQ(next_help_page(1, "-"), 2);
+    EXPECT_EQ(next_help_page(1, character_key('-')), 2);
     for (int page : {2, 3, 4}) {
         // An extended key whose scan code is the character "-" is still not "-".
-        EXPECT_EQ(next_help_page(page, Key{'\0', '-'}), page == 4 ? 0 : page + 1);
-        EXPECT_EQ(next_help_page(page, "--"), page == 4 ? 0 : page + 1);
-        EXPECT_EQ(next_help_page(page, "-"), page - 1);
+        EXPECT_EQ(next_help_page(page, extended_key('-')), page == 4 ? 0 : page + 1);
+        EXPECT_EQ(next_help_page(page, character_key('-')), page - 1);
     }
 }
 
 TEST(HelpPaging, OnlyTheOneCharacterEnterOpensTheHelp) {
     EXPECT_TRUE(is_enter(KEY_ENTER));
-    for (const Key& k : {Key{'\0', '\r'}, Key{" "}, KEY_ESC, extended_key(SCAN_F1), Key{"\n"}, Key{}})
+    for (const Key k :
+         {extended_key('\r'), character_key(' '), KEY_ESC, extended_key(SCAN_F1), character_key('\n'), Key{}})
         EXPECT_FALSE(is_enter(k));
 }

@@ -9,16 +9,11 @@ void FakeDevice::type_keys(std::vector<Key> keys) {
     batches_.push_back(std::move(batch));
 }
 
-void FakeDevice::type(std::string_view cp737_text) {
-    std::vector<Key> keys;
-    for (char c : cp737_text) keys.push_back(Key(1, c));
-    type_keys(std::move(keys));
-}
+void FakeDevice::type(std::string_view cp737_text) { type_keys(character_keys(cp737_text)); }
 
 void FakeDevice::type_line(std::string_view cp737_text) {
-    std::vector<Key> keys;
-    for (char c : cp737_text) keys.push_back(Key(1, c));
-    keys.push_back("\r");
+    std::vector<Key> keys = character_keys(cp737_text);
+    keys.push_back(KEY_ENTER);
     type_keys(std::move(keys));
 }
 

@@ -21,10 +21,10 @@ constexpr unsigned char C1_CSI = 0x9B;
 constexpr unsigned char C1_ST = 0x9C;
 
 void key(std::vector<DecodedInput>& out, unsigned char ch) {
-    out.push_back({InputKind::KEY, Key(1, static_cast<char>(ch))});
+    out.push_back({InputKind::KEY, character_key(ch)});
 }
 
-void key(std::vector<DecodedInput>& out, const Key& k) { out.push_back({InputKind::KEY, k}); }
+void key(std::vector<DecodedInput>& out, Key k) { out.push_back({InputKind::KEY, k}); }
 
 // The scan code of a letter-final key (CSI and SS3 share most of them), 0 if none.
 std::uint8_t letter_scan(char final) {
@@ -81,19 +81,19 @@ int first_parameter(std::string_view params) {
 }
 
 // What the keypad sends in application mode, should a terminal use it
-// anyway: the keys it stands for, so that keypad minus stays "-". Empty if none.
-Key keypad_key(char final) {
-    if (final >= 'p' && final <= 'y') return Key(1, static_cast<char>('0' + (final - 'p')));
+// anyway: the keys it stands for, so that keypad minus stays "-". Nothing if none.
+std::optional<Key> keypad_key(char final) {
+    if (final >= 'p' && final <= 'y') return character_key(static_cast<char>('0' + (final - 'p')));
     switch (final) {
         case 'M': return KEY_ENTER;
-        case 'j': return "*";
-        case 'k': return "+";
-        case 'l': return ",";
-        case 'm': return "-";
-        case 'n': return ".";
-        case 'o': return "/";
-        case 'X': return "=";
-        default: return {};
+        case 'j': return character_key('*');
+        case 'k': return character_key('+');
+        case 'l': return character_key(',');
+        case 'm': return character_key('-');
+        case 'n': return character_key('.');
+        case 'o': return character_key('/');
+        case 'X': return character_key('=');
+        default: return std::nullopt;
     }
 }
 
@@ -394,6 +394,6 @@ void KeyDecoder::finish_escape(char final, std::vector<DecodedInput>& out) {
     } else if (auto scan = letter_scan(final)) {
         key(out, extended_key(scan));
     } else if (!csi) {
-        if (const Key k = keypad_key(final); !k.empty()) key(out, k);
+        if (const auto k = keypad_key(final)) key(out, *k);
     }
 }

@@ -1,5 +1,5 @@
 // Turns the bytes a terminal sends for the keyboard into the program's keys
-// (code page 737 or 0 + PC scan code) and the Ctrl+C / Ctrl+Z events. No I/O.
+// (code page 737 characters or extended keys) and the Ctrl+C / Ctrl+Z events. No I/O.
 #pragma once
 
 #include <cstdint>

@@ -61,10 +61,11 @@ static_assert(DEFAULT_ATTRIBUTE == 7);
 // and its attributes.
 inline constexpr int CHANGE_STRIDE = 3;
 
-// The control keys the page types, as the console reads them.
-inline constexpr int KEY_CODE_ENTER = 13;
-inline constexpr int KEY_CODE_BACKSPACE = 8;
-inline constexpr int KEY_CODE_ESC = 27;
+// The control keys the page types: the console's own keys, whose code points
+// are their code page 737 codes.
+inline constexpr int KEY_CODE_ENTER = KEY_ENTER.character();
+inline constexpr int KEY_CODE_BACKSPACE = KEY_BACKSPACE.character();
+inline constexpr int KEY_CODE_ESC = KEY_ESC.character();
 // Ctrl+C is never a key: the first asks the program to stop (stopRequested),
 // a second while it waits ends it at once (endNow), as on the terminal.
 inline constexpr int STOP_PRESSES_TO_END_NOW = 2;

@@ -87,7 +87,7 @@ void WebDevice::collect_keys(std::deque<Key>& keys) {
         if (k >= EXTENDED_KEY_BASE) {
             keys.push_back(extended_key(k - EXTENDED_KEY_BASE));
         } else if (const auto code = cp737::from_unicode(static_cast<char32_t>(k))) {
-            keys.push_back(Key(1, static_cast<char>(*code)));
+            keys.push_back(character_key(*code));
         }
         // A character outside code page 737 is ignored.
     }
