@@ -146,24 +146,14 @@ namespace {
 // means is what its cells show.
 TEST(AnalyserRandomKeys, EveryMeaningIsWhatItsFrameShows) {
     const std::vector<Key> keys = key_list({"0123456789123\r\r\r\b\x1bx", extended_key(SCAN_UP)});
-    std::set<MeaningKind> seen;
-    for (unsigned seed = 1; seed <= 40; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        FakeDevice device;
-        device.record_meanings(true);
-        TextConsole con(device);
-        std::mt19937 random(seed);
-        int left = 1500;
-        device.set_responder([&](const Screen&) -> std::vector<Key> {
-            if (left-- == 0) return {};
-            return {keys[random() % keys.size()]};
+    const std::set<MeaningKind> seen = meaning_check::kinds_met_by_random_keys(
+        keys, [] { return FakeDevice(); },
+        [](FakeDevice&, TextConsole& con) {
+            try {
+                run_analyser(con);
+            } catch (const FakeDevice::ScriptExhausted&) {
+            }
         });
-        try {
-            run_analyser(con);
-        } catch (const FakeDevice::ScriptExhausted&) {
-        }
-        for (MeaningKind kind : meaning_check::expect_all_match(device)) seen.insert(kind);
-    }
     EXPECT_EQ(seen, (std::set<MeaningKind>{VARIANT_QUESTION, SIZE_QUESTION, START_NUMBER_QUESTION, POSITION,
                                            ROW_QUESTION, ROW_VALUE_QUESTION}));
 }

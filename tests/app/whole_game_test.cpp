@@ -323,26 +323,16 @@ TEST(WholeGames, APlayerWhoReadsOnlyTheMeaningsWinsEveryWinningStart) {
 // screen they lead to, what it says it means is what its cells show.
 TEST(WholeGames, UnderRandomKeysEveryMeaningIsWhatItsFrameShows) {
     const std::vector<Key> keys = key_list({"0123456789123\r\r\r\b\x1b-x", "ΑΝα"_cp, extended_key(SCAN_UP)});
-    std::set<MeaningKind> seen;
-    for (unsigned seed = 1; seed <= 40; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        FakeDevice device(TimeOfDay{21, 30, 15, 0});
-        device.record_meanings(true);
-        TextConsole con(device);
-        GameState g;
-        std::mt19937 random(seed);
-        int left = 1500;
-        device.set_responder([&](const Screen&) -> std::vector<Key> {
-            if (left-- == 0) return {};
-            return {keys[random() % keys.size()]};
+    const std::set<MeaningKind> seen = meaning_check::kinds_met_by_random_keys(
+        keys, [] { return FakeDevice(TimeOfDay{21, 30, 15, 0}); },
+        [](FakeDevice&, TextConsole& con) {
+            GameState g;
+            try {
+                run_program(con, g);
+            } catch (const FakeDevice::ScriptExhausted&) {
+            } catch (const FakeDevice::ProgramStarted&) {
+            }
         });
-        try {
-            run_program(con, g);
-        } catch (const FakeDevice::ScriptExhausted&) {
-        } catch (const FakeDevice::ProgramStarted&) {
-        }
-        for (MeaningKind kind : meaning_check::expect_all_match(device)) seen.insert(kind);
-    }
     // The keys reached every screen of the game.
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(MeaningKind::REPLAY_QUESTION) + 1);
 }

@@ -45,21 +45,6 @@ const PrivateLocales& locales() {
     return made;
 }
 
-std::string utf8_of(std::uint32_t cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return s;
-}
-
 // What an ISO-8859-7 terminal shows of the program's bytes: each byte of the
 // codeset turned into its letter on a screen of its own (libvterm reads
 // UTF-8 only), and every byte in 0x80..0x9F, which such a terminal would take

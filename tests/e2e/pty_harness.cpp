@@ -27,7 +27,15 @@ namespace {
 
 constexpr int DOS_OF_PALETTE[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-std::string utf8(std::uint32_t cp) {
+int palette_index(const VTermColor& c, bool foreground) {
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
+    if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
+    return -2;  // a direct RGB colour: never sent by our programs
+}
+
+}  // namespace
+
+std::string utf8_of(std::uint32_t cp) {
     std::string s;
     if (cp < 0x80) {
         s += static_cast<char>(cp);
@@ -46,14 +54,6 @@ std::string utf8(std::uint32_t cp) {
     }
     return s;
 }
-
-int palette_index(const VTermColor& c, bool foreground) {
-    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
-    if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
-    return -2;  // a direct RGB colour: never sent by our programs
-}
-
-}  // namespace
 
 int dos_color(int palette_index) {
     if (palette_index < 0 || palette_index > 15) return palette_index;
@@ -443,7 +443,7 @@ ShownCell PtyProgram::cell(int row, int column) const {
     VTermPos pos{row - 1, column - 1};
     vterm_screen_get_cell(screen_, pos, &c);
     ShownCell out;
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) out.text += utf8(c.chars[i]);
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) out.text += utf8_of(c.chars[i]);
     if (out.text.empty()) out.text = " ";
     out.fg = palette_index(c.fg, true);
     out.bg = palette_index(c.bg, false);

@@ -39,6 +39,9 @@ struct ProgramExit {
 // gone (a read of it then fails, which a stream would throw on).
 std::string proc_text(const std::string& path);
 
+// The UTF-8 bytes of a code point, as a terminal's cell holds it.
+std::string utf8_of(std::uint32_t cp);
+
 // What process `pid` (a child or a descendant) sleeps in: a wait for room to
 // write (a write the terminal does not take, or poll(2) for POLLOUT), a
 // poll(2) for input alone with no deadline or with one, or anything else

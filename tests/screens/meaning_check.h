@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "console/meaning.h"
 #include "console/meaning_json.h"
 #include "console/screen.h"
+#include "console/text_console.h"
 #include "screens/board.h"
 
 namespace meaning_check {
@@ -119,6 +122,29 @@ inline std::vector<MeaningKind> expect_all_match(const FakeDevice& device) {
         kinds.push_back(d.meaning.kind);
     }
     return kinds;
+}
+
+// Forty runs (seeds 1 to 40) of `run(device, console)` on 1,500 keys drawn at
+// random from `keys`, each run's meanings held against their frames; the
+// kinds of screen the runs met. `device` is made by `make_device()`.
+template <class MakeDevice, class Run>
+std::set<MeaningKind> kinds_met_by_random_keys(const std::vector<Key>& keys, MakeDevice make_device, Run run) {
+    std::set<MeaningKind> seen;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        FakeDevice device = make_device();
+        device.record_meanings(true);
+        TextConsole con(device);
+        std::mt19937 random(seed);
+        int left = 1500;
+        device.set_responder([&](const Screen&) -> std::vector<Key> {
+            if (left-- == 0) return {};
+            return {keys[random() % keys.size()]};
+        });
+        run(device, con);
+        for (MeaningKind kind : expect_all_match(device)) seen.insert(kind);
+    }
+    return seen;
 }
 
 }  // namespace meaning_check
