@@ -47,33 +47,6 @@ std::string start_failure_reason_in_english(const StartFailure& failure) {
 
 constexpr std::size_t MAX_PATH_COLUMNS = 60;
 
-// Lines of at most `width` characters (UTF-8), broken only between words.
-std::string wrap_words(const std::string& text, std::size_t width) {
-    auto length = [](std::string_view s) {
-        return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-    };
-    std::string out;
-    std::size_t line = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t end = std::min(text.find(' ', i), text.size());
-        const std::string_view word(text.data() + i, end - i);
-        if (line > 0 && line + 1 + length(word) > width) {
-            out += '\n';
-            line = 0;
-        } else if (line > 0) {
-            out += ' ';
-            ++line;
-        }
-        out += word;
-        line += length(word);
-        i = end + 1;
-    }
-    return out;
-}
-
-constexpr std::size_t REPORT_WIDTH = 80;
-
 }  // namespace
 
 void hand_over_to_analysis_program(TextConsole& con) {
@@ -87,5 +60,6 @@ void hand_over_to_analysis_program(TextConsole& con) {
         "Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης " + file + ": " + start_failure_reason(failure) + ".";
     const std::string english =
         "The analysis program " + file + " could not start: " + start_failure_reason_in_english(failure) + ".";
-    throw ProgramStartFailed{wrap_words(report, REPORT_WIDTH), english};
+    // One sentence in each language: each device lays it out in its lines.
+    throw ProgramStartFailed{report, english};
 }

@@ -52,29 +52,8 @@ TEST_F(HandOver, FailureEndsWithAGreekReportThatSaysWhatIsTrue) {
             hand_over_to_analysis_program(con);
             ADD_FAILURE() << "no ProgramStartFailed";
         } catch (const ProgramStartFailed& failed) {
-            // Broken only between words: the lines joined by blanks are the sentence.
-            std::string joined = failed.message;
-            std::replace(joined.begin(), joined.end(), '\n', ' ');
-            EXPECT_EQ(joined, "Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης kestrima.prg: " + c.reason + ".");
-            std::istringstream lines(failed.message);
-            for (std::string line; std::getline(lines, line);) {
-                EXPECT_LE(cp737::from_utf8(line).value_or(line).size(), 80u) << line;
-                EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ') << '"' << line << '"';
-            }
+            EXPECT_EQ(failed.message, "Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης kestrima.prg: " + c.reason + ".");
         }
     }
 }
 
-// A file there but not executable: the report's first line is exactly 80
-// columns, which a screen's width still holds whole.
-TEST_F(HandOver, ALineOfExactlyEightyColumnsIsNotBroken) {
-    device.set_replace_error(EACCES);
-    try {
-        hand_over_to_analysis_program(con);
-        ADD_FAILURE() << "no ProgramStartFailed";
-    } catch (const ProgramStartFailed& failed) {
-        const std::string first = "Δεν ήταν δυνατό να ξεκινήσει το πρόγραμμα ανάλυσης kestrima.prg: δεν επιτρέπεται";
-        ASSERT_EQ(cp737::from_utf8(first)->size(), 80u);
-        EXPECT_EQ(failed.message, first + "\nνα εκτελεστεί.");
-    }
-}
