@@ -51,6 +51,8 @@ void print_pad() {
         std::printf(" }),\n");
     }
     std::printf("]);\n");
+    std::printf("export const PAD_ACTIONS = Object.freeze({ TYPE: \"%s\", SYSTEM_KEYBOARD: \"%s\", STOP: \"%s\" });\n",
+                action_name(PadAction::TYPE), action_name(PadAction::SYSTEM_KEYBOARD), action_name(PadAction::STOP));
 }
 
 // The meaning's form: each object's fields and their kinds.

@@ -1,5 +1,6 @@
 // The page's own key pad for touch screens: every key the two programs ask
 // for, the way out, and one key that brings up the system keyboard on demand.
+import { PAD_ACTIONS } from "./contract.js";
 
 // A click that follows a press on the same key within this time is the press's own.
 const CLICK_AFTER_PRESS_MS = 1000;
@@ -7,8 +8,6 @@ const CLICK_AFTER_PRESS_MS = 1000;
 // Shown by itself where the only pointer is a finger.
 const touchOnly = () => matchMedia("(pointer: coarse)").matches && !matchMedia("(any-pointer: fine)").matches;
 
-// What a key of the contract's pad does besides typing its code point.
-const ACTION = Object.freeze({ KEYBOARD: "keyboard", STOP: "stop" });
 // A label this long takes a smaller font.
 const LONG_LABEL = 4;
 
@@ -24,7 +23,8 @@ export function installPad({ keys, typeKey, ctrlBreak, keysEl, padEl, toggleEl, 
     button.tabIndex = -1;  // the keyboard has its own keys; Tab passes the pad by
     button.textContent = key.label;
     // Written for the tests, never read back.
-    button.dataset.key = key.action === ACTION.KEYBOARD || key.action === ACTION.STOP ? key.action : String(key.key);
+    const named = key.action === PAD_ACTIONS.SYSTEM_KEYBOARD || key.action === PAD_ACTIONS.STOP;
+    button.dataset.key = named ? key.action : String(key.key);
     if (key.name) button.setAttribute("aria-label", key.name);
     if ([...key.label].length >= LONG_LABEL) button.className = "long";
     padEl.appendChild(button);
@@ -32,8 +32,8 @@ export function installPad({ keys, typeKey, ctrlBreak, keysEl, padEl, toggleEl, 
   }
 
   const act = (key) => {
-    if (key.action === ACTION.KEYBOARD) toggleSystemKeyboard(keysEl);
-    else if (key.action === ACTION.STOP) ctrlBreak();
+    if (key.action === PAD_ACTIONS.SYSTEM_KEYBOARD) toggleSystemKeyboard(keysEl);
+    else if (key.action === PAD_ACTIONS.STOP) ctrlBreak();
     else typeKey(key.key);
   };
   let pressed = null, pressedAt = 0;
@@ -50,7 +50,7 @@ export function installPad({ keys, typeKey, ctrlBreak, keysEl, padEl, toggleEl, 
     pressed = button;
     pressedAt = event.timeStamp;
     // The system keyboard opens only in a click.
-    if (actions.get(button).action !== ACTION.KEYBOARD) act(actions.get(button));
+    if (actions.get(button).action !== PAD_ACTIONS.SYSTEM_KEYBOARD) act(actions.get(button));
   });
   padEl.addEventListener("mousedown", (event) => event.preventDefault());
   // A click without its press: a screen reader's activation, or the system keyboard's key.
@@ -60,7 +60,7 @@ export function installPad({ keys, typeKey, ctrlBreak, keysEl, padEl, toggleEl, 
     if (!button) return;
     const own = button === pressed && event.timeStamp - pressedAt < CLICK_AFTER_PRESS_MS;
     pressed = null;
-    if (!own || actions.get(button).action === ACTION.KEYBOARD) act(actions.get(button));
+    if (!own || actions.get(button).action === PAD_ACTIONS.SYSTEM_KEYBOARD) act(actions.get(button));
   });
 
   let shown = false;
