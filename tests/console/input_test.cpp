@@ -95,7 +95,22 @@ TEST(TextToNumber, ReadsTheNumberAtTheStartRoundedHalfToEven) {
         {"18.4", 18}, {"18.6", 19}, {"32767", 32767}, {"-32768", -32768},
         {"32767.4", 32767}, {"32768", std::nullopt}, {"-32769", std::nullopt},
         {"99999", std::nullopt}, {"1e9", std::nullopt}, {"1e999", std::nullopt},
-        {"1e-999", 0}, {"\t\n5", 5},
+        {"1e-999", 0}, {"\t\n5", 5}, {"25e-1", 2}, {"0.000025e5", 2}, {"-.5e1", -5},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text_to_number(c.text), c.value) << '"' << c.text << '"';
+}
+
+// Beyond a double's precision the decimal first becomes the nearest double,
+// which may be the half itself: then the half rounds to even.
+TEST(TextToNumber, RoundsTheNearestDoubleNotTheExactDecimal) {
+    using R = std::optional<std::int16_t>;
+    const struct {
+        const char* text;
+        R value;
+    } cases[] = {
+        {"1.4999999999999999", 2},    {"1.49999999999999", 1},   {"2.50000000000000001", 2},
+        {"2.5000000000001", 3},       {"0.50000000000000001", 0}, {"0.49999999999999997", 0},
+        {"32767.49999999999999", std::nullopt}, {"-32768.50000000000001", -32768},
     };
     for (const auto& c : cases) EXPECT_EQ(text_to_number(c.text), c.value) << '"' << c.text << '"';
 }
