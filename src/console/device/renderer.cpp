@@ -103,6 +103,7 @@ Renderer::Renderer(const TerminalDescription& description) : description_(descri
                 const char shown =
                     has_line_drawing && d.vt100 != 0 ? line_drawing_character(description_.acs_chars, d.vt100) : 0;
                 line_drawing_[i] = shown != 0;
+                uses_line_drawing_ = uses_line_drawing_ || shown != 0;
                 glyph = std::string(1, shown != 0 ? shown : d.plain);
             }
         }
@@ -135,7 +136,7 @@ std::string Renderer::render(const Screen& screen) {
         // Blank what lies beyond 80x25 too; the cells themselves are all written.
         out += "\x1b[0m\x1b[2J";
         pen_known_ = false;
-        if (line_drawing_used()) out += description_.enable_acs;
+        if (uses_line_drawing_) out += description_.enable_acs;
     }
     for_each_changed_cell(
         valid_ ? &sent_ : nullptr, screen,
@@ -281,10 +282,6 @@ void Renderer::set_mono_pen(std::string& out, const Pen& want) {
     pen_ = want;
     mono_ = to;
     pen_known_ = true;
-}
-
-bool Renderer::line_drawing_used() const {
-    return std::find(line_drawing_.begin(), line_drawing_.end(), true) != line_drawing_.end();
 }
 
 void Renderer::use_line_drawing(std::string& out, bool on) {

@@ -75,7 +75,6 @@ private:
     void set_mono_pen(std::string& out, const Pen& want);
     // Switches the terminal into or out of its line-drawing set.
     void use_line_drawing(std::string& out, bool on);
-    bool line_drawing_used() const;
     std::string encoded(const std::string& cp737_text) const;
 
     void move_to(std::string& out, const Screen& screen, int row, int column);
@@ -87,6 +86,7 @@ private:
     // is drawn from the terminal's line-drawing set.
     std::array<std::string, 256> glyphs_;
     std::array<bool, 256> line_drawing_{};
+    bool uses_line_drawing_ = false;  // for some character at all
     bool in_line_drawing_ = false;
     MonoAttributes mono_;  // how the terminal has it, in monochrome
     Screen sent_;          // what the terminal shows, when `valid_`
